@@ -1,0 +1,36 @@
+#include "app/script.h"
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "parts/clear_buffer.h"
+#include "parts/interlace.h"
+#include "parts/layer_bitmap.h"
+#include "parts/radial_blur.h"
+
+namespace {
+cLayerBitmap* bitmap(const char* fileName)
+{
+    return new cLayerBitmap(fileName, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+}
+
+// Row times are exact, overlaps included: they are cut to the music.
+void addTimeline(cDemo& demo)
+{
+    demo.setMusicFile(musicPath);
+    demo.setLength(demoLength);
+    // Rows are numbered as in the production's table; registration order is drawing tie-break order.
+    demo.addPart(new cClearBuffer(cVector4(1.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1
+    demo.addPart(new cRadialBlur(10, 0.06f),                    35550.0f, 47400.0f, 2);  // row 5
+    demo.addPart(new cInterlace(1.0f),                          35550.0f, 47400.0f, 3);  // row 6
+    demo.addPart(bitmap("skreen.png"),                          35550.0f, 47400.0f, 2);  // row 7
+    demo.addPart(bitmap("skreen.png"),                          47400.0f, 71110.0f, 2);  // row 9
+    demo.addPart(bitmap("skreen.png"),                          71011.0f, 82096.0f, 2);  // row 11
+    demo.addPart(bitmap("skreen.png"),                          82096.0f, 94088.0f, 2);  // row 13
+    demo.addPart(bitmap("skreenpart.png"),                      94081.0f, 118051.0f, 2);  // row 15
+    demo.addPart(bitmap("labyrinth.png"),                       118051.0f, 142022.0f, 2);  // row 17
+    demo.addPart(new cRadialBlur(10, 0.5f),                     142022.0f, 162000.0f, 2);  // row 19
+    demo.addPart(new cInterlace(0.8f),                          142022.0f, 162000.0f, 3);  // row 20
+    demo.addPart(bitmap("screen.png"),                          142022.0f, 162000.0f, 4);  // row 21
+}

@@ -1,0 +1,129 @@
+#include "app/window.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <SDL.h>
+
+#include "engine/messages.h"
+
+namespace {
+void reportFailure(const char* call, const std::string& reason)
+{
+    showMessage(std::string("Error: ") + call + "() failed: " + reason, "Error");
+}
+}
+
+bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth, int newHeight,
+                     bool newFullscreen, int newRefreshRate)
+{
+    title = newTitle;
+    windowProc = proc;
+    width = newWidth;
+    height = newHeight;
+    fullscreen = newFullscreen;
+    refreshRate = newRefreshRate;
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reportFailure("SDL_Init", SDL_GetError());
+        fullscreen = false;
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    // The size is the client area, so the viewport covers exactly what the viewer sees.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        reportFailure("SDL_CreateWindow", SDL_GetError());
+        destroy();
+        return false;
+    }
+    if (fullscreen) {
+        // Ask for the chosen mode; refresh rate 0 lets the display keep its own.
+        SDL_DisplayMode mode = {};
+        SDL_GetWindowDisplayMode(window, &mode);
+        mode.w = width;
+        mode.h = height;
+        mode.refresh_rate = refreshRate;
+        SDL_SetWindowDisplayMode(window, &mode);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        reportFailure("SDL_GL_CreateContext", SDL_GetError());
+        destroy();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        reportFailure("SDL_GL_MakeCurrent", SDL_GetError());
+        destroy();
+        return false;
+    }
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        reportFailure("glewInit", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        destroy();
+        return false;
+    }
+    setProjection();
+    return true;
+}
+
+void cWindow::handleEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!windowProc) continue;
+        if (event.type == SDL_KEYDOWN) {
+            windowProc({cWindowEvent::cKind::keyDown, event.key.keysym.sym == SDLK_ESCAPE});
+        } else if (event.type == SDL_QUIT ||
+                   (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            windowProc({cWindowEvent::cKind::close, false});
+        } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+            windowProc({cWindowEvent::cKind::focus, false});
+        }
+    }
+}
+
+void cWindow::setProjection()
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void cWindow::swapBuffers()
+{
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+void cWindow::destroy()
+{
+    if (fullscreen) {
+        // Leaving full screen gives the desktop its own mode back.
+        if (window) SDL_SetWindowFullscreen(window, 0);
+        SDL_ShowCursor(SDL_ENABLE);
+        fullscreen = false;
+    }
+    if (context) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+}

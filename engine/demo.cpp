@@ -1,0 +1,63 @@
+#include "engine/demo.h"
+
+#include <chrono>
+#include <GL/glew.h>
+
+#include "app/window.h"
+#include "engine/part.h"
+#include "math/overlay.h"
+#include "math/random.h"
+
+void cDemo::setDisplayMode(int newWidth, int newHeight, int newRefreshRate, bool newFullscreen)
+{
+    width = newWidth;
+    height = newHeight;
+    refreshRate = newRefreshRate;
+    fullscreen = newFullscreen;
+}
+
+bool cDemo::addPart(cPart* part, float start, float end, int layer)
+{
+    if (!part) return false;
+    part->start = start;
+    part->end = end;
+    part->layer = layer;
+    part->owner = this;
+    parts.push_back(part);
+    return true;
+}
+
+bool cDemo::renderFrame(float time)
+{
+    activeParts.clear();
+    for (cPart* part : parts) {
+        if (part->start <= time && time < part->end) activeParts.push_back(part);
+    }
+    // Insertion sort by layer: stable, so equal layers keep registration order, and in place.
+    for (std::size_t i = 1; i < activeParts.size(); ++i) {
+        cPart* part = activeParts[i];
+        std::size_t j = i;
+        for (; j > 0 && part->layer < activeParts[j - 1]->layer; --j) activeParts[j] = activeParts[j - 1];
+        activeParts[j] = part;
+    }
+    for (cPart* part : activeParts) part->prepare();
+    for (cPart* part : activeParts) part->draw(time);
+    return true;
+}
+
+void cDemo::showProgress(float fraction)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, fraction, 0.2f, cVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
+    if (window) window->swapBuffers();
+}
+
+void cDemo::reseedRandom()
+{
+    if (fixedSeed) {
+        randomSeed(*fixedSeed);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    randomSeed(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+}

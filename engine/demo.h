@@ -1,0 +1,68 @@
+#pragma once
+// The demo engine: the timeline of parts, the asset registries and the run. Parts reach the
+// registries, the window's size and projection and the music's spectrum through their owner.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cPart;
+class cMusic;
+class cWindow;
+class cTexture;
+class cShader;
+class cMesh;
+struct cWindowEvent;
+
+// Handles one window event of the run loop (keys, closing).
+using cWindowProc = void (*)(const cWindowEvent& event);
+
+class cDemo {
+public:
+    cMusic* music = nullptr;
+    std::string musicFile;
+    std::vector<cPart*> parts;
+    std::string dataFolder = "datas";
+    std::map<std::string, cTexture*> textures;
+    std::map<std::string, cShader*> shaders;
+    std::map<std::string, cMesh*> meshes;
+    cWindow* window = nullptr;
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+    bool fullscreen = false;
+    float length = 0.0f;
+    bool stopRequested = false;
+
+    cDemo() = default;
+    virtual ~cDemo() = default;
+    cDemo(const cDemo&) = delete;
+    cDemo& operator=(const cDemo&) = delete;
+
+    void setDisplayMode(int newWidth, int newHeight, int newRefreshRate, bool newFullscreen);
+    void setMusicFile(const std::string& path) { musicFile = path; }
+    void setLength(float milliseconds) { length = milliseconds; }
+    bool addPart(cPart* part, float start, float end, int layer);
+    void stop() { stopRequested = true; }
+    bool renderFrame(float time);
+    // Opens the window and audio, loads, plays to the end or until stopped; false when the
+    // window or its GL context could not be made.
+    bool run(cWindowProc windowProc);
+    bool loadData();
+    // Registry look-up for a part's setup: null when the file is missing or failed to load,
+    // which is said once on standard error so the viewer knows what the part skips.
+    cTexture* findTexture(const std::string& name);
+    virtual void showProgress(float fraction);
+
+    // Seeds the random source from the clock, or from the fixed seed when one was given,
+    // so an offline render gives the same pixels run after run.
+    void reseedRandom();
+    void setFixedSeed(std::uint32_t seed) { fixedSeed = seed; }
+
+private:
+    // Reused every frame so selecting the active parts allocates nothing.
+    std::vector<cPart*> activeParts;
+    std::optional<std::uint32_t> fixedSeed;
+    std::vector<std::string> reportedMissing;
+};

@@ -1,0 +1,51 @@
+#include "math/overlay.h"
+
+#include <GL/glu.h>
+
+#include "resources/texture.h"
+
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
+                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+{
+    const float right = x + width;
+    const float bottom = y + height;
+    glColor4f(colour.x, colour.y, colour.z, alpha);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    if (sourceFactor == 0 && destinationFactor == 0) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(sourceFactor, destinationFactor);
+    }
+    if (texture) {
+        texture->bind(0);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    // Texture row 0 runs along the top edge, so pictures stored top row first show upright.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f); glVertex3f(x, bottom, 0.0f);
+    glTexCoord2f(0.0f, 0.0f); glVertex3f(x, y, 0.0f);
+    glTexCoord2f(1.0f, 0.0f); glVertex3f(right, y, 0.0f);
+    glTexCoord2f(1.0f, 1.0f); glVertex3f(right, bottom, 0.0f);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,
+                            const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+{
+    drawScreenQuad(texture, centreX - width * 0.5f, centreY - height * 0.5f, width, height, colour, alpha,
+                   sourceFactor, destinationFactor);
+}

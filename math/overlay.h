@@ -1,0 +1,14 @@
+#pragma once
+// Flat rectangles in normalised screen space (x right, y down, the window is 0..1 both ways):
+// fades, flashes, bitmap layers, captions and the blur's copies all end here.
+#include <GL/glew.h>
+
+#include "math/vector.h"
+
+class cTexture;
+
+// Factors (0, 0) mean no blending. Both matrices are restored; other state is left as set.
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
+                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);
+void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,
+                            const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);

@@ -1,0 +1,44 @@
+#include "parts/interlace.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "app/window.h"
+#include "engine/demo.h"
+
+void cInterlace::setup()
+{
+    // One opaque texel over one transparent one; repeated every four window rows.
+    unsigned char* pattern = new unsigned char[2]{255, 0};
+    texture.createFromPixels(1, 2, GL_ALPHA, GL_ALPHA, pattern);
+    texture.releasePixels();
+}
+
+void cInterlace::draw(float time)
+{
+    glColor4f(0.0f, 0.0f, 0.0f, alpha);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    texture.bind(0);
+    const float vTop = time * 0.01f;
+    const float vBottom = vTop + static_cast<float>(owner->window->height) * 0.25f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, vBottom); glVertex2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, vTop); glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, vTop); glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, vBottom); glVertex2f(1.0f, 1.0f);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

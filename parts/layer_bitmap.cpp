@@ -1,0 +1,13 @@
+#include "parts/layer_bitmap.h"
+
+#include "engine/demo.h"
+#include "math/overlay.h"
+
+void cLayerBitmap::setup() { texture = owner->findTexture(fileName); }
+
+// Without its picture the layer would be an opaque white screen, so it draws nothing.
+void cLayerBitmap::draw(float)
+{
+    if (!texture) return;
+    drawScreenQuadCentered(texture, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, srcBlend, dstBlend);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Decodes PNG files into textures. Any PNG is accepted: palettes, transparency chunks,
+// low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA.
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+
+class cTexture;
+
+struct cDecodedPicture {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    GLenum format = 0;
+    std::vector<unsigned char> pixels;  // top row first, rows packed tightly
+};
+
+// Largest side accepted when no GL context tells the driver's own limit.
+constexpr int defaultMaxPictureSide = 16384;
+
+// Pure decoding, no GL: false with a reason (libpng's words, or why the file was refused).
+bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, std::string& error);
+
+class cPngLoader {
+public:
+    // Fills and uploads the texture; on failure it stays empty (id 0) and one line on
+    // standard error names the file and the reason.
+    void load(cTexture* texture, const std::string& path) const;
+};

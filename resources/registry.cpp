@@ -1,0 +1,44 @@
+// The asset registry: every marked file of the data folder is loaded once at start-up and
+// filed under its bare name. The registry owns the objects for the rest of the run.
+#include "engine/demo.h"
+#include "engine/part.h"
+#include "resources/folder_scan.h"
+#include "resources/png_loader.h"
+#include "resources/texture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+bool cDemo::loadData()
+{
+    const std::vector<std::string> names = listAssetNames(dataFolder);
+    const unsigned total = static_cast<unsigned>(names.size()) + 1;
+    unsigned done = 0;
+    for (const std::string& name : names) {
+        const cAssetKinds kinds = assetKinds(name);
+        const std::string path = dataFolder + "/" + name;
+        // Each object is filed before its loader runs, so the entry exists whatever happens.
+        if (kinds.texture) {
+            cTexture* texture = new cTexture();
+            textures[name] = texture;
+            cPngLoader().load(texture, path);
+        }
+        ++done;
+        showProgress(static_cast<float>(static_cast<double>(done) / total));
+    }
+    for (cPart* part : parts) part->setup();
+    showProgress(static_cast<float>(static_cast<double>(done + 1) / total));
+    return true;
+}
+
+cTexture* cDemo::findTexture(const std::string& name)
+{
+    cTexture* texture = textures[name];
+    if (texture && texture->id != 0) return texture;
+    if (std::find(reportedMissing.begin(), reportedMissing.end(), name) == reportedMissing.end()) {
+        reportedMissing.push_back(name);
+        std::fprintf(stderr, "%s/%s: missing or unreadable; what needs it is left out\n", dataFolder.c_str(),
+                     name.c_str());
+    }
+    return nullptr;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A real window and GL context (under Xvfb in the test run) for tests that read pixels back.
+#include <cstdint>
+#include <vector>
+
+#include "app/window.h"
+
+class cGlContext {
+public:
+    cGlContext(int width = 64, int height = 64);
+    ~cGlContext();
+    cWindow window;
+
+    // RGBA bytes of the back buffer, bottom row first as OpenGL returns them.
+    std::vector<std::uint8_t> readPixels() const;
+    // Red, green, blue, alpha at (x, y) counted from the top-left corner.
+    std::uint32_t pixel(const std::vector<std::uint8_t>& pixels, int x, int y) const;
+};
+
+// Packs bytes the way pixel() returns them, for readable expectations.
+constexpr std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
+{
+    return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
+}
