@@ -1,0 +1,38 @@
+#pragma once
+// An indexed triangle list with positions, computed normals and one set of texture
+// coordinates, drawn from client arrays. Registry meshes are owned by the registry; a
+// tunnel owns the mesh it animates. The mesh owns every array handed to it.
+#include <cstdint>
+
+#include "math/vector.h"
+
+struct cTexCoord {
+    float u, v;
+};
+
+class cMesh {
+public:
+    std::uint32_t vertexCount = 0;
+    std::uint32_t triangleCount = 0;
+    std::uint32_t* indices = nullptr;
+    cTexCoord* texCoords = nullptr;
+    cVector3* faceNormals = nullptr;
+    cVector3* vertexNormals = nullptr;
+    cVector3* positions = nullptr;
+
+    cMesh() = default;
+    cMesh(const cMesh&) = delete;
+    cMesh& operator=(const cMesh&) = delete;
+    ~cMesh();
+
+    // The setters take ownership of arrays allocated with new[].
+    void setVertices(std::uint32_t count, cVector3* newPositions);
+    void setTriangles(std::uint32_t count, std::uint32_t* newIndices);
+    void setTexCoords(cTexCoord* newTexCoords);
+    // Allocates the normal arrays on the first call only, so per-frame recomputation is free
+    // of allocation; the counts must not grow afterwards.
+    void computeNormals(bool reverseWinding, bool withVertexNormals);
+    // Draws nothing while the mesh is empty (a file that was rejected).
+    void draw() const;
+    bool empty() const { return triangleCount == 0 || !positions || !indices; }
+};
