@@ -1,5 +1,7 @@
 #include "resources/mesh.h"
 
+#include <initializer_list>
+
 #include <GL/glew.h>
 
 cMesh::~cMesh()
@@ -58,12 +60,15 @@ void cMesh::draw() const
     glVertexPointer(3, GL_FLOAT, 0, positions);
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, 0, vertexNormals);
-    if (texCoords) {
-        // Both units get the same coordinates; they stay enabled for whoever draws next.
-        for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
-            glClientActiveTextureARB(unit);
+    // Both units get the same coordinates; they stay enabled for whoever draws next. A mesh
+    // without coordinates must not leave another mesh's shorter array enabled.
+    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
+        glClientActiveTextureARB(unit);
+        if (texCoords) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * triangleCount), GL_UNSIGNED_INT, indices);
