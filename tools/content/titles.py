@@ -65,7 +65,7 @@ def horizonGrid(below, across, width):
     depth = width * 0.09 / np.maximum(below, 0.5)
     ground = below > 0
     lines = np.maximum(gridLine(depth * 1.2, 2.0), gridLine(across / width * 14 * depth, 2.0))
-    return lines * ground * np.clip(below / (width * 0.2), 0, 1)
+    return lines * ground * np.clip(below / (width * 0.25), 0, 1) ** 1.5
 
 
 def makeLogo(path):
@@ -95,6 +95,8 @@ def makeTitleCard(path):
     over(layer, WHITE, np.exp(-((ys - horizon) / 2.5) ** 2) * 0.8)
 
     paintTitle(layer, (60, 150, 1140, 390), 0.45)
+    band = np.exp(-((ys - 585) / 40.0) ** 6) * np.clip(1 - np.abs(xs - width / 2) / (width * 0.32), 0, 1) ** 0.5
+    over(layer, INK, band * 0.85)
     paintSubtitle(layer, (330, 565, 870, 605), 0.45)
     rgb = resize(layer[:, :, :3], 165, 300)
     data = np.clip(np.round(rgb * 255), 0, 255).astype(np.uint8)
