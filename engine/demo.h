@@ -53,6 +53,7 @@ public:
     // Registry look-up for a part's setup: null when the file is missing or failed to load,
     // which is said once on standard error so the viewer knows what the part skips.
     cTexture* findTexture(const std::string& name);
+    cMesh* findMesh(const std::string& name);
     virtual void showProgress(float fraction);
 
     // Seeds the random source from the clock, or from the fixed seed when one was given,
@@ -65,4 +66,5 @@ private:
     std::vector<cPart*> activeParts;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<std::string> reportedMissing;
+    void reportMissing(const std::string& name);
 };

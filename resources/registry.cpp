@@ -3,6 +3,7 @@
 #include "engine/demo.h"
 #include "engine/part.h"
 #include "resources/folder_scan.h"
+#include "resources/mesh.h"
 #include "resources/png_loader.h"
 #include "resources/texture.h"
 
@@ -31,14 +32,26 @@ bool cDemo::loadData()
     return true;
 }
 
+void cDemo::reportMissing(const std::string& name)
+{
+    if (std::find(reportedMissing.begin(), reportedMissing.end(), name) != reportedMissing.end()) return;
+    reportedMissing.push_back(name);
+    std::fprintf(stderr, "%s/%s: missing or unreadable; what needs it is left out\n", dataFolder.c_str(),
+                 name.c_str());
+}
+
 cTexture* cDemo::findTexture(const std::string& name)
 {
     cTexture* texture = textures[name];
     if (texture && texture->id != 0) return texture;
-    if (std::find(reportedMissing.begin(), reportedMissing.end(), name) == reportedMissing.end()) {
-        reportedMissing.push_back(name);
-        std::fprintf(stderr, "%s/%s: missing or unreadable; what needs it is left out\n", dataFolder.c_str(),
-                     name.c_str());
-    }
+    reportMissing(name);
+    return nullptr;
+}
+
+cMesh* cDemo::findMesh(const std::string& name)
+{
+    cMesh* mesh = meshes[name];
+    if (mesh && !mesh->empty()) return mesh;
+    reportMissing(name);
     return nullptr;
 }
