@@ -4,17 +4,42 @@
 #include "engine/part.h"
 #include "resources/folder_scan.h"
 #include "resources/mesh.h"
+#include "resources/n3d_loader.h"
 #include "resources/png_loader.h"
+#include "resources/shader.h"
 #include "resources/texture.h"
 
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// Files a new program under the name and compiles the file. On a driver without the program
+// extension nothing of it is called: the file is skipped, said once per load.
+void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& name, const std::string& path,
+                 GLenum target, bool& skipReported)
+{
+    if (!programTargetSupported(target)) {
+        if (!skipReported) {
+            std::fprintf(stderr, "%s: the driver offers no ARB assembly programs; program files are skipped\n",
+                         path.c_str());
+        }
+        skipReported = true;
+        return;
+    }
+    cShader* shader = new cShader();
+    shaders[name] = shader;
+    cShaderLoader().load(shader, path, target);
+}
+
+}  // namespace
 
 bool cDemo::loadData()
 {
     const std::vector<std::string> names = listAssetNames(dataFolder);
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
+    bool programSkipReported = false;
     for (const std::string& name : names) {
         const cAssetKinds kinds = assetKinds(name);
         const std::string path = dataFolder + "/" + name;
@@ -24,6 +49,13 @@ bool cDemo::loadData()
             textures[name] = texture;
             cPngLoader().load(texture, path);
         }
+        if (kinds.mesh) {
+            cMesh* mesh = new cMesh();
+            meshes[name] = mesh;
+            cN3DLoader(mesh, path);
+        }
+        if (kinds.vertexProgram) loadProgram(shaders, name, path, GL_VERTEX_PROGRAM_ARB, programSkipReported);
+        if (kinds.fragmentProgram) loadProgram(shaders, name, path, GL_FRAGMENT_PROGRAM_ARB, programSkipReported);
         ++done;
         showProgress(static_cast<float>(static_cast<double>(done) / total));
     }

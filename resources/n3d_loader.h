@@ -1,0 +1,29 @@
+#pragma once
+// Reads an N3D mesh file: a header that is stepped over, then V positions, T texture
+// coordinate pairs and F triangles of vertex indices, all little-endian 32-bit values.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cMesh;
+class cInputFile;
+
+class cN3DLoader {
+public:
+    // Loads at once. A file that is unreadable, truncated, short of texture coordinates or
+    // indexes past its vertices leaves the mesh empty, said in one line on standard error.
+    cN3DLoader(cMesh* mesh, const std::string& path);
+    ~cN3DLoader();
+
+private:
+    cMesh* mesh;
+    std::unique_ptr<cInputFile> input;
+
+    // Empty when the mesh was filled, else why the file was refused.
+    std::string load();
+    // Reads count records of 32-bit values into a new array (null when the file ends first).
+    // The bytes left are checked before allocating, so a hostile count costs nothing.
+    template <typename T>
+    std::unique_ptr<T[]> readRecords(std::uint32_t count, std::size_t valuesPerRecord);
+};

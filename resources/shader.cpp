@@ -1,0 +1,55 @@
+#include "resources/shader.h"
+
+#include <vector>
+
+#include "engine/messages.h"
+#include "resources/input.h"
+
+namespace {
+bool extensionsHidden = false;
+}
+
+bool programTargetSupported(GLenum target)
+{
+    if (extensionsHidden) return false;
+    if (target == GL_VERTEX_PROGRAM_ARB) return GLEW_ARB_vertex_program;
+    if (target == GL_FRAGMENT_PROGRAM_ARB) return GLEW_ARB_fragment_program;
+    return false;
+}
+
+void hideProgramExtensions(bool hidden) { extensionsHidden = hidden; }
+
+cShader::cShader()
+{
+    if (glGenProgramsARB) glGenProgramsARB(1, &id);
+}
+
+bool cShader::compile(const char* text, int length, GLenum newTarget)
+{
+    target = newTarget;
+    valid = false;
+    if (!programTargetSupported(target)) return valid;
+    // A flag left by earlier drawing would hide the driver's verdict on this text.
+    glGetError();
+    glEnable(target);
+    glBindProgramARB(target, id);
+    glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
+    // Only a rejected text counts; any other flag is read, cleared and ignored.
+    valid = glGetError() != GL_INVALID_OPERATION;
+    if (!valid) {
+        const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
+        showMessage(error ? reinterpret_cast<const char*>(error) : "", "");
+    }
+    glDisable(target);
+    return valid;
+}
+
+void cShaderLoader::load(cShader* shader, const std::string& path, GLenum target) const
+{
+    cInputFile input(path);
+    std::vector<char> text(static_cast<std::size_t>(input.getSize()));
+    input.read(text.size(), 1, text.data());
+    // An empty file still hands the driver a real (empty) string, never a null pointer.
+    shader->compile(text.empty() ? "" : text.data(), static_cast<int>(text.size()), target);
+    input.close();
+}
