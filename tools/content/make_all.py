@@ -8,6 +8,7 @@ deterministic: every random choice comes from a fixed seed.
 import os
 import sys
 
+import overlays
 import titles
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -15,6 +16,15 @@ DATAS = os.path.join(ROOT, "datas")
 
 OUTPUTS = {
     "logo.png": titles.makeLogo,
+    "skreen.png": overlays.makeSkreen,
+    "skreenpart.png": overlays.makeSkreenPart,
+    "labyrinth.png": overlays.makeLabyrinth,
+    "screen.png": overlays.makeScreen,
+    "tunnehl.png": overlays.makeTunnehl,
+    "sunn.png": overlays.makeSun,
+    "greetings.png": overlays.makeGreetings,
+    "particle.png": overlays.makeParticle,
+    **{name: (lambda path, name=name: overlays.makeCaption(path, name)) for name in overlays.CAPTIONS},
     "title.bmp": titles.makeTitleCard,
 }
 

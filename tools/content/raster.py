@@ -73,12 +73,8 @@ def shapeMask(height, width, paint, supersample=SUPERSAMPLE):
     return np.asarray(small, np.float32) / 255.0
 
 
-def textMask(text, height, width, box, font=FONT_BOLD, spacing=0.0, squash=1.0):
-    """Coverage of `text` fitted into box (x0, y0, x1, y1) and centred there.
-
-    `squash` > 1 draws the glyphs that much narrower before fitting, so text that the
-    demo will stretch horizontally comes out with the right proportions on screen.
-    """
+def textMask(text, height, width, box, font=FONT_BOLD, spacing=0.0, align="centre"):
+    """Coverage of `text` fitted into box (x0, y0, x1, y1), centred there or set flush left."""
     face = ImageFont.truetype(font, 200)
     advance = [face.getlength(ch) for ch in text]
     gap = spacing * 200
@@ -92,14 +88,14 @@ def textMask(text, height, width, box, font=FONT_BOLD, spacing=0.0, squash=1.0):
         x += adv + gap
     left, top, right, bottom = strip.getbbox()
     strip = strip.crop((left, top, right, bottom))
-    stripW = strip.width / squash
+    stripW = strip.width
     x0, y0, x1, y1 = box
     scale = min((x1 - x0) / stripW, (y1 - y0) / strip.height)
     outW = max(1, int(round(stripW * scale)))
     outH = max(1, int(round(strip.height * scale)))
     glyphs = np.asarray(strip.resize((outW, outH), Image.LANCZOS), np.float32) / 255.0
     mask = np.zeros((height, width), np.float32)
-    ox = int(round((x0 + x1 - outW) / 2))
+    ox = int(round(x0 if align == "left" else (x0 + x1 - outW) / 2))
     oy = int(round((y0 + y1 - outH) / 2))
     mask[oy:oy + outH, ox:ox + outW] = np.clip(glyphs, 0, 1)
     return mask
