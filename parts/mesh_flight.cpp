@@ -1,0 +1,71 @@
+#include "parts/mesh_flight.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "resources/mesh.h"
+#include "resources/texture.h"
+
+namespace {
+constexpr float flightLight[4] = {-14.0f, -38.0f, 155.0f, 0.0f};
+constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void addKeys(cCurve& curve, const cKeyRow* rows, std::size_t count, double base)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const cKeyRow& row = rows[i];
+        curve.addKey({static_cast<float>(base + row.time), {row.x, row.y, row.z}});
+    }
+}
+
+void setMeshLighting(const float (&lightDirection)[4])
+{
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, white);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT1, GL_POSITION, lightDirection);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT1);
+}
+
+void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float time, const cVector3& up)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float t = static_cast<float>(static_cast<int>(time));
+    const cVector3 eye = eyeCurve.getValue(t);
+    const cVector3 target = targetCurve.getValue(t);
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+}
+
+void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time)
+{
+    setMeshLighting(flightLight);
+    glDisable(GL_FOG);
+    lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 0.0f, 1.0f});
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void drawTexturedMesh(const cMesh* mesh, const cTexture* texture)
+{
+    if (!mesh) return;
+    if (texture) {
+        texture->bind(0);
+    } else {
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+        glDisable(GL_TEXTURE_2D);
+    }
+    mesh->draw();
+}

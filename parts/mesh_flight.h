@@ -1,0 +1,36 @@
+#pragma once
+// What the mesh scenes share: camera key tables, the lit depth-tested frame set-up, the
+// camera placed on its two curves and the textured mesh draw that tolerates missing assets.
+#include <cstddef>
+
+#include "math/curve.h"
+
+class cMesh;
+class cTexture;
+
+// One camera key as constant data; the time is an offset from the table's base time.
+struct cKeyRow {
+    double time;
+    float x, y, z;
+};
+
+// Adds the rows in order; each time is base + offset summed in double and kept as a float.
+void addKeys(cCurve& curve, const cKeyRow* rows, std::size_t count, double base);
+template <std::size_t N>
+void addKeys(cCurve& curve, const cKeyRow (&rows)[N], double base = 0.0)
+{
+    addKeys(curve, rows, N, base);
+}
+
+// Smooth shading, depth test, colour material and GL_LIGHT1 as a white directional light
+// from lightDirection, given before the camera so it stays fixed in the scene's eye space.
+void setMeshLighting(const float (&lightDirection)[4]);
+// Model-view identity, then the camera from the eye curve to the target curve, both read at
+// the time truncated to whole milliseconds.
+void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float time, const cVector3& up);
+// The frame set-up of the two flights over "Daath.N3D": fixed light, no fog, z up, opaque
+// depth-tested drawing.
+void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time);
+// Binds the texture on unit 0 (or turns texturing off there when it is missing, so no stale
+// picture shows on the mesh) and draws the mesh; a missing mesh is skipped.
+void drawTexturedMesh(const cMesh* mesh, const cTexture* texture);
