@@ -4,12 +4,8 @@
 
 #include "resources/texture.h"
 
-void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
-                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+void beginScreenSpace()
 {
-    const float right = x + width;
-    const float bottom = y + height;
-    glColor4f(colour.x, colour.y, colour.z, alpha);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -19,6 +15,23 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+}
+
+void endScreenSpace()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
+                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+{
+    const float right = x + width;
+    const float bottom = y + height;
+    glColor4f(colour.x, colour.y, colour.z, alpha);
+    beginScreenSpace();
     if (sourceFactor == 0 && destinationFactor == 0) {
         glDisable(GL_BLEND);
     } else {
@@ -37,10 +50,7 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
     glTexCoord2f(1.0f, 0.0f); glVertex3f(right, y, 0.0f);
     glTexCoord2f(1.0f, 1.0f); glVertex3f(right, bottom, 0.0f);
     glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endScreenSpace();
 }
 
 void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,

@@ -7,6 +7,11 @@
 
 class cTexture;
 
+// Switches to overlay space (orthographic 0..1, y down, identity model-view; both matrices
+// pushed) with lighting and depth testing off; endScreenSpace pops both, leaving model-view.
+void beginScreenSpace();
+void endScreenSpace();
+
 // Factors (0, 0) mean no blending. Both matrices are restored; other state is left as set.
 void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
                     const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);

@@ -1,0 +1,15 @@
+#pragma once
+// Greetings near the end: one line of the greetings picture at a time, in a band across
+// the middle of the screen, a new line every second.
+#include "engine/part.h"
+
+class cTexture;
+
+class cGreets : public cPart {
+public:
+    cTexture* texture = nullptr;
+
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

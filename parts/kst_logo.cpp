@@ -1,0 +1,45 @@
+#include "parts/kst_logo.h"
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "math/overlay.h"
+#include "math/random.h"
+
+namespace {
+// A new random opacity every 100 ms until the black starts to lift, then both fade out.
+constexpr int flickerStep = 100;
+constexpr int flickerEnd = 11085;
+constexpr float fadeEnd = 12085.0f;
+
+struct cCoverKey {
+    float time;
+    float opacity;
+};
+constexpr cCoverKey blackKeys[] = {{0.0f, 1.0f}, {static_cast<float>(flickerEnd), 1.0f}, {fadeEnd, 0.0f}};
+
+void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
+{
+    drawScreenQuadCentered(texture, 0.5f, 0.5f, 1.0f, 1.0f, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+}
+
+void cKstLogo::setup()
+{
+    logoTexture = owner->findTexture("logo.png");
+    // Parts set up after this one draw from the same reseeded sequence.
+    owner->reseedRandom();
+    for (int t = 0; t <= flickerEnd; t += flickerStep) {
+        const float y = static_cast<float>(randomNext() % 1000) / 1200.0f + 0.2f;
+        logoCurve.addKey(cCurveKey(static_cast<float>(t), cVector3(0.0f, y, 0.0f)));
+    }
+    logoCurve.addKey(cCurveKey(fadeEnd, cVector3(0.0f, 0.0f, 0.0f)));
+    for (const cCoverKey& key : blackKeys) blackCurve.addKey(cCurveKey(key.time, cVector3(0.0f, key.opacity, 0.0f)));
+}
+
+// The black is drawn even where the logo is transparent, so nothing below shows through.
+void cKstLogo::draw(float time)
+{
+    drawCover(nullptr, cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(time).y);
+    if (logoTexture) drawCover(logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(time).y);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The opening: a black screen with the logo flickering at random opacity, then the black
+// lifts and the logo fades to reveal the first tunnel.
+#include "engine/part.h"
+#include "math/curve.h"
+
+class cTexture;
+
+class cKstLogo : public cPart {
+public:
+    cCatmullCurve logoCurve;
+    cLinearCurve blackCurve;
+    cTexture* logoTexture = nullptr;
+
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};
