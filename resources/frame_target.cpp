@@ -1,4 +1,4 @@
-#include "tools/render/frame_writer.h"
+#include "resources/frame_target.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen frame of any size (a framebuffer object) that the demo draws into and that
-// can be saved as a PNG, so renders do not depend on the screen's size.
+// can be saved as a PNG, so offline renders and tests do not depend on the screen. The
+// target owns its framebuffer and renderbuffers for the life of the process.
 #include <string>
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include "app/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
-#include "tools/render/frame_writer.h"
+#include "resources/frame_target.h"
 
 namespace {
 

@@ -1,0 +1,60 @@
+#include "tests/support/png_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include <png.h>
+
+void writePngFile(const std::string& path, const cPngSpec& spec)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("libpng failed writing " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
+        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    }
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!spec.transparency.empty()) {
+        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    }
+    png_write_info(png, info);
+    const std::size_t rowBytes = spec.data.size() / static_cast<std::size_t>(spec.height);
+    std::vector<png_bytep> rows;
+    for (int r = 0; r < spec.height; ++r) rows.push_back(const_cast<png_bytep>(spec.data.data() + rowBytes * r));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+cTempFolder::cTempFolder()
+{
+    std::random_device device;
+    path = (std::filesystem::temp_directory_path() / ("kestrune-test-" + std::to_string(device()))).string();
+    std::filesystem::create_directories(path);
+}
+
+cTempFolder::~cTempFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+}
+
+void cTempFolder::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(file(name), std::ios::binary) << bytes;
+}

@@ -1,0 +1,144 @@
+// Pixels read back from a real context: overlays, the interlace, the radial blur and the
+// loading line.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include "engine/main_demo.h"
+#include "math/overlay.h"
+#include "parts/interlace.h"
+#include "parts/radial_blur.h"
+#include "resources/frame_target.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
+std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
+
+void clearTo(float grey)
+{
+    glClearColor(grey, grey, grey, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}
+
+TEST(ScreenQuad, CoversExactlyItsRectangleAndRestoresTheMatrices)
+{
+    cGlContext gl(64, 64);
+    gl.window.setProjection();
+    clearTo(0.0f);
+    GLint projectionDepth = 0, modelviewDepth = 0;
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewDepth);
+
+    // Width 0.5 and height 0.25 around the centre: columns 16..47, rows 24..39.
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 0.5f, 0.25f, cVector3(1, 1, 1), 0.0f, 0, 0);
+    const auto pixels = gl.readPixels();
+    const struct { int x, y; bool inside; } probes[] = {
+        {16, 24, true}, {47, 39, true}, {32, 32, true}, {15, 32, false}, {48, 32, false}, {32, 23, false}, {32, 40, false},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(gl.pixel(pixels, p.x, p.y), p.inside ? rgba(255, 255, 255) : rgba(0, 0, 0));
+    }
+    GLint mode = 0, projectionAfter = 0, modelviewAfter = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionAfter);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewAfter);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_EQ(projectionAfter, projectionDepth);
+    EXPECT_EQ(modelviewAfter, modelviewDepth);
+}
+
+TEST(Interlace, DarkensTwoRowsOfEveryFourAndScrollsOnePeriodPer100Ms)
+{
+    cGlContext gl(64, 64);
+    cDemo demo;
+    demo.window = &gl.window;
+    cInterlace interlace(1.0f);
+    demo.addPart(&interlace, 0.0f, 1000.0f, 3);
+    interlace.setup();
+
+    for (float time : {0.0f, 100.0f}) {
+        SCOPED_TRACE(time);
+        clearTo(1.0f);
+        interlace.draw(time);
+        const auto pixels = gl.readPixels();
+        for (int y = 0; y < 64; ++y) {
+            const int row = red(gl.pixel(pixels, 10, y));
+            if (y % 4 < 2) {
+                EXPECT_LT(row, 100) << "row " << y;
+            } else {
+                EXPECT_GT(row, 150) << "row " << y;
+            }
+        }
+    }
+}
+
+TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
+{
+    cGlContext gl(512, 512);
+    cDemo demo;
+    demo.window = &gl.window;
+    cRadialBlur blur(2, 0.5f);
+    demo.addPart(&blur, 0.0f, 1000.0f, 2);
+    blur.setup();
+
+    // The scene: a white square over the middle fifth of the screen.
+    blur.prepare();
+    clearTo(0.0f);
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 0.2f, 0.2f, cVector3(1, 1, 1), 1.0f, 0, 0);
+    blur.draw(0.0f);
+    const auto pixels = gl.readPixels();
+
+    // Copy one (size 1) and copy two (size 1.5, white from 0.35 to 0.65) each add half.
+    EXPECT_NEAR(red(gl.pixel(pixels, 256, 256)), 255, 3);
+    EXPECT_NEAR(red(gl.pixel(pixels, 190, 256)), 128, 8);
+    EXPECT_NEAR(red(gl.pixel(pixels, 256, 190)), 128, 8);
+    EXPECT_EQ(red(gl.pixel(pixels, 160, 256)), 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 512);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
+{
+    // The loading screen presents its own frame, so it draws into an offscreen target.
+    cGlContext gl(160, 120);
+    cFrameTarget target;
+    std::string error;
+    ASSERT_TRUE(target.create(160, 120, error)) << error;
+    cMainDemo demo(7);
+    demo.window = &gl.window;
+    EXPECT_EQ(demo.loadingCurve.keyCount(), 10);
+
+    // Columns of the line left and right of the sample at u = fraction.
+    auto lineColours = [&](float fraction) {
+        demo.showProgress(fraction);
+        const auto pixels = gl.readPixels();
+        std::vector<char> columns;
+        for (int x = 0; x < 160; ++x) {
+            char colour = ' ';
+            for (int y = 0; y < 120; ++y) {
+                const std::uint32_t p = gl.pixel(pixels, x, y);
+                if (red(p) > 128) colour = green(p) > 128 ? 'w' : 'r';
+            }
+            columns.push_back(colour);
+        }
+        return columns;
+    };
+    const auto half = lineColours(0.5f);
+    EXPECT_EQ(half[10], 'r');
+    EXPECT_EQ(half[70], 'r');
+    EXPECT_EQ(half[110], 'w');
+    EXPECT_EQ(half[150], 'w');
+    const auto full = lineColours(1.0f);
+    EXPECT_EQ(full[10], 'r');
+    EXPECT_EQ(full[150], 'r');
+    // The last frame leaves a black clear colour for the demo's first frame.
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.0f);
+    EXPECT_EQ(clear[3], 1.0f);
+}

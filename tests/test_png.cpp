@@ -1,0 +1,148 @@
+// PNG decoding of every colour type and depth, broken files, and the GL upload.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <png.h>
+
+#include "resources/png_loader.h"
+#include "resources/texture.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/png_files.h"
+
+namespace {
+
+struct cDecodeCase {
+    const char* name;
+    cPngSpec spec;
+    GLenum format;
+    int components;
+    std::vector<unsigned char> pixels;
+};
+
+std::vector<cDecodeCase> decodeCases()
+{
+    const std::vector<unsigned char> rgb2x2 = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+    cPngSpec interlacedRgb{2, 2, PNG_COLOR_TYPE_RGB, 8, true, rgb2x2, {}, {}};
+    return {
+        {"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}}, GL_LUMINANCE, 1, {0, 200}},
+        {"grey-alpha", {1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}}, GL_LUMINANCE_ALPHA, 2,
+         {10, 20, 30, 40}},
+        {"rgb", {2, 2, PNG_COLOR_TYPE_RGB, 8, false, rgb2x2, {}, {}}, GL_RGB, 3, rgb2x2},
+        {"rgba", {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {1, 2, 3, 4}, {}, {}}, GL_RGBA, 4, {1, 2, 3, 4}},
+        {"interlaced", interlacedRgb, GL_RGB, 3, rgb2x2},
+        {"palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {9, 8, 7, 6, 5, 4}, {}}, GL_RGB, 3,
+         {6, 5, 4, 9, 8, 7}},
+        {"palette-transparency", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {9, 8, 7, 6, 5, 4}, {0}}, GL_RGBA, 4,
+         {9, 8, 7, 0, 6, 5, 4, 255}},
+        {"grey-1-bit", {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}}, GL_LUMINANCE, 1,
+         {255, 0, 255, 0, 0, 0, 0, 0}},
+        {"rgb-16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}}, GL_RGB, 3,
+         {0x12, 0x56, 0x9A}},
+    };
+}
+
+// A PNG header that claims a huge picture, with nothing behind it.
+std::string hugeHeader()
+{
+    auto crc = [](const std::string& bytes) {
+        unsigned long value = 0xFFFFFFFFul;
+        for (unsigned char byte : bytes) {
+            value ^= byte;
+            for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (0xEDB88320ul & (0ul - (value & 1ul)));
+        }
+        return value ^ 0xFFFFFFFFul;
+    };
+    auto be32 = [](unsigned long v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string ihdr = "IHDR" + be32(65535) + be32(65535) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc(ihdr));
+}
+
+}  // namespace
+
+TEST(PngDecode, EveryColourTypeAndDepthEndsAsEightBitTexels)
+{
+    cTempFolder folder;
+    for (const cDecodeCase& c : decodeCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(std::string(c.name) + ".png");
+        writePngFile(path, c.spec);
+        cDecodedPicture picture;
+        std::string error;
+        ASSERT_TRUE(decodePng(path, defaultMaxPictureSide, picture, error)) << error;
+        EXPECT_EQ(picture.width, c.spec.width);
+        EXPECT_EQ(picture.height, c.spec.height);
+        EXPECT_EQ(picture.format, c.format);
+        EXPECT_EQ(picture.components, c.components);
+        EXPECT_EQ(picture.pixels, c.pixels);
+    }
+}
+
+TEST(PngDecode, BrokenFilesAreRefusedWithAReason)
+{
+    cTempFolder folder;
+    writePngFile(folder.file("good.png"), {4, 4, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned char>(48, 7), {}, {}});
+    std::ifstream good(folder.file("good.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    folder.write("truncated.png", bytes.substr(0, bytes.size() / 2));
+    std::string corrupt = bytes;
+    corrupt[40] = static_cast<char>(corrupt[40] ^ 0x55);
+    folder.write("corrupt.png", corrupt);
+    folder.write("text.png", "this is not a picture");
+    folder.write("empty.png", "");
+    folder.write("huge.png", hugeHeader());
+
+    for (const char* name : {"truncated.png", "corrupt.png", "text.png", "empty.png", "huge.png", "missing.png"}) {
+        SCOPED_TRACE(name);
+        cDecodedPicture picture;
+        std::string error;
+        EXPECT_FALSE(decodePng(folder.file(name), defaultMaxPictureSide, picture, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(picture.pixels.empty());
+    }
+}
+
+TEST(PngUpload, FiltersFollowTheShapeAndRowsArePackedTightly)
+{
+    cGlContext gl;
+    cTempFolder folder;
+    // Two RGB texels a row: 6 bytes, which the default unpack alignment of 4 would skew.
+    const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+    writePngFile(folder.file("square.png"), {2, 2, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}});
+    writePngFile(folder.file("wide.png"), {4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned char>(32, 9), {}, {}});
+
+    cTexture square;
+    cPngLoader().load(&square, folder.file("square.png"));
+    ASSERT_NE(square.id, 0u);
+    EXPECT_EQ(square.components, 3);
+    EXPECT_EQ(square.format, static_cast<GLenum>(GL_RGB));
+    GLint minFilter = 0, wrapS = 0, wrapT = 0, magFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    EXPECT_EQ(wrapS, GL_REPEAT);
+    EXPECT_EQ(wrapT, GL_REPEAT);
+    std::vector<unsigned char> level0(12);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, level0.data());
+    EXPECT_EQ(level0, rgb);
+    GLint unpack = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    EXPECT_EQ(unpack, 4);
+
+    cTexture wide;
+    cPngLoader().load(&wide, folder.file("wide.png"));
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(wide.format, static_cast<GLenum>(GL_RGBA));
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+
+    cTexture broken;
+    folder.write("broken.png", "nope");
+    cPngLoader().load(&broken, folder.file("broken.png"));
+    EXPECT_EQ(broken.id, 0u);
+    EXPECT_EQ(broken.pixels, nullptr);
+}

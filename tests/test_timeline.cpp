@@ -1,0 +1,123 @@
+// The engine's timeline: which parts are active, in which order they prepare and draw,
+// and when they are set up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/demo.h"
+#include "engine/part.h"
+
+namespace {
+
+// Records every call of every part into one shared log, as "name:call".
+class cRecordingPart : public cPart {
+public:
+    cRecordingPart(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    void prepare() override { log.push_back(name + ":prepare"); }
+    void draw(float time) override
+    {
+        log.push_back(name + ":draw");
+        times.push_back(time);
+    }
+    void setup() override { log.push_back(name + ":setup"); }
+
+    std::string name;
+    std::vector<std::string>& log;
+    std::vector<float> times;
+};
+
+// A demo that loads from a folder that does not exist and draws no loading screen.
+class cQuietDemo : public cDemo {
+public:
+    cQuietDemo() { dataFolder = "no-such-folder-for-tests"; }
+    void showProgress(float fraction) override { progress.push_back(fraction); }
+    std::vector<float> progress;
+};
+
+class Timeline : public testing::Test {
+protected:
+    cRecordingPart* add(const std::string& name, float start, float end, int layer)
+    {
+        parts.emplace_back(std::make_unique<cRecordingPart>(name, log));
+        demo.addPart(parts.back().get(), start, end, layer);
+        return parts.back().get();
+    }
+    std::vector<std::string> framesLog(float time)
+    {
+        log.clear();
+        demo.renderFrame(time);
+        return log;
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<cRecordingPart>> parts;
+    cQuietDemo demo;
+};
+
+}  // namespace
+
+TEST_F(Timeline, AddPartFillsTheFieldsAndRefusesNull)
+{
+    cRecordingPart* part = add("a", 10.0f, 20.0f, 3);
+    EXPECT_EQ(part->start, 10.0f);
+    EXPECT_EQ(part->end, 20.0f);
+    EXPECT_EQ(part->layer, 3);
+    EXPECT_EQ(part->owner, &demo);
+    EXPECT_FALSE(demo.addPart(nullptr, 0.0f, 1.0f, 0));
+    EXPECT_EQ(demo.parts.size(), 1u);
+}
+
+TEST_F(Timeline, IntervalsIncludeTheStartAndExcludeTheEnd)
+{
+    add("early", 0.0f, 35550.0f, 1);
+    add("late", 35550.0f, 162000.0f, 1);
+    add("never", 500.0f, 500.0f, 1);
+    const struct { float time; std::vector<std::string> expected; } cases[] = {
+        {-0.5f, {}},
+        {0.0f, {"early:prepare", "early:draw"}},
+        {35549.996f, {"early:prepare", "early:draw"}},
+        {35550.0f, {"late:prepare", "late:draw"}},
+        {500.0f, {"early:prepare", "early:draw"}},
+        {162000.0f, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(framesLog(c.time), c.expected);
+    }
+}
+
+TEST_F(Timeline, LayersSortWithRegistrationOrderKeptAndAllPrepareBeforeDraw)
+{
+    add("overlay", 0.0f, 100.0f, 3);
+    add("sceneA", 0.0f, 100.0f, 1);
+    add("clear", 0.0f, 100.0f, 0);
+    add("blur", 0.0f, 100.0f, 2);
+    add("sceneB", 0.0f, 100.0f, 1);
+    add("below", 0.0f, 100.0f, -1);
+    add("bitmap", 0.0f, 100.0f, 2);
+    const std::vector<std::string> order = {"below", "clear", "sceneA", "sceneB", "blur", "bitmap", "overlay"};
+    std::vector<std::string> expected;
+    for (const auto& name : order) expected.push_back(name + ":prepare");
+    for (const auto& name : order) expected.push_back(name + ":draw");
+    EXPECT_EQ(framesLog(50.0f), expected);
+}
+
+TEST_F(Timeline, DrawGetsTheAbsoluteTime)
+{
+    cRecordingPart* part = add("late", 35550.0f, 40000.0f, 1);
+    demo.renderFrame(35550.0f);
+    demo.renderFrame(36000.0f);
+    EXPECT_EQ(part->times, (std::vector<float>{35550.0f, 36000.0f}));
+}
+
+TEST_F(Timeline, LoadDataSetsEveryPartUpOnceInOrderThenReportsCompletion)
+{
+    add("second-layer", 100.0f, 200.0f, 2);
+    add("never-active", 300.0f, 100.0f, 1);
+    add("first-layer", 0.0f, 10.0f, 0);
+    demo.loadData();
+    EXPECT_EQ(log, (std::vector<std::string>{"second-layer:setup", "never-active:setup", "first-layer:setup"}));
+    // Without a data folder nothing loads; the only report is the final one.
+    EXPECT_EQ(demo.progress, (std::vector<float>{1.0f}));
+}
