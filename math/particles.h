@@ -1,0 +1,74 @@
+#pragma once
+// Sprite clouds: emitters with fixed pools of particles born in a box, pushed by point
+// attractors or repellers, fading between two colours and drawn as camera-facing squares.
+#include <vector>
+
+#include "math/vector.h"
+
+class cTexture;
+
+class cGravity {
+public:
+    virtual cVector3 getForce(cVector3 position) = 0;
+
+protected:
+    ~cGravity() = default;
+};
+
+// The force has the same length wherever the particle is; strength < 0 repels.
+class cPointGravity : public cGravity {
+public:
+    cVector3 position;
+    float strength;
+
+    cPointGravity(const cVector3& position, float strength) : position(position), strength(strength) {}
+    cVector3 getForce(cVector3 p) override { return (position - p).normalize() * strength; }
+};
+
+struct cParticle {
+    cVector3 position{0.0f, 0.0f, 0.0f};
+    cVector4 colour{0.0f, 0.0f, 0.0f, 0.0f};
+    float size = 0.0f;  // half-width of the square, eye-space units
+    float life = 0.0f;  // drawn at spawn, ms
+    float remaining = 0.0f;
+    bool alive = false;
+};
+
+class cParticleEmitter {
+public:
+    cVector3 centre;
+    cVector3 extent;  // full edge lengths of the spawn box
+    const cTexture* texture;  // null draws untextured sprites
+    float life;
+    float lifeVariance;  // full width of the uniform spread
+    cVector4 startColour;
+    cVector4 endColour;
+    float colourVariance;
+    float startSize;
+    float endSize;
+    int rate;  // particles per second
+    std::vector<cParticle> particles;  // sized once here, never resized
+    int count;
+
+    cParticleEmitter(int count, const cVector3& centre, const cVector3& extent, const cTexture* texture,
+                     const cVector4& startColour, const cVector4& endColour, float colourVariance, float life,
+                     float lifeVariance, float startSize, float endSize, int rate);
+    // Five random draws in this order: x, y, z, life, colour offset.
+    void spawn(cParticle& particle) const;
+};
+
+// Driven by the time of each draw; the first draw spawns one particle per emitter.
+class cParticleSystem {
+public:
+    float lastTime = 0.0f;  // 0 until the first draw
+    std::vector<cGravity*> gravities;  // not owned
+    std::vector<cParticleEmitter*> emitters;  // not owned
+
+    void addGravity(cGravity* gravity) { gravities.push_back(gravity); }
+    void addEmitter(cParticleEmitter* emitter) { emitters.push_back(emitter); }
+    // Forces are applied whole once per update, not scaled by dt.
+    void update(float dt);
+    // Updates, then draws with the modelview the caller has loaded. Leaves blending on,
+    // depth writes and lighting off.
+    void draw(float time);
+};

@@ -1,0 +1,198 @@
+// Particle spawn, budget, forces, fading and the camera-facing sprites read back from a context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <GL/glew.h>
+
+#include "math/particles.h"
+#include "math/random.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+const cVector4 white(1.0f, 1.0f, 1.0f, 1.0f);
+
+// A box of size 0 puts every particle exactly at the centre.
+cParticleEmitter pointEmitter(const cVector3& centre, int count = 10, int rate = 0, float life = 100000.0f)
+{
+    return cParticleEmitter(count, centre, {0, 0, 0}, nullptr, white, white, 0.0f, life, 0.0f, 1.0f, 1.0f, rate);
+}
+
+int aliveCount(const cParticleEmitter& emitter)
+{
+    int alive = 0;
+    for (const cParticle& particle : emitter.particles) alive += particle.alive ? 1 : 0;
+    return alive;
+}
+
+float length(const cVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+}
+
+TEST(Particles, SpawnDrawsPositionLifeAndColourInThatOrder)
+{
+    cParticleEmitter emitter(1, {10, 20, 30}, {1, 2, 4}, nullptr, {0.5f, 0.5f, 0.5f, 0.5f}, white, 0.2f, 1000.0f,
+                             100.0f, 0.3f, 0.6f, 0);
+    randomSeed(1);
+    const float draws[5] = {41, 18467, 6334, 26500, 19169};  // the generator's first five from seed 1
+    cParticle particle;
+    emitter.spawn(particle);
+
+    const auto fraction = [&](int i) { return draws[i] / 32767.0f; };
+    EXPECT_FLOAT_EQ(particle.position.x, fraction(0) * 1 + 10 - 0.5f);
+    EXPECT_FLOAT_EQ(particle.position.y, fraction(1) * 2 + 20 - 1.0f);
+    EXPECT_FLOAT_EQ(particle.position.z, fraction(2) * 4 + 30 - 2.0f);
+    EXPECT_FLOAT_EQ(particle.life, fraction(3) * 100 + 1000 - 50.0f);
+    EXPECT_FLOAT_EQ(particle.remaining, particle.life);
+    const float colour = 0.5f + fraction(4) * 0.2f - 0.1f;
+    EXPECT_FLOAT_EQ(particle.colour.x, colour);
+    EXPECT_FLOAT_EQ(particle.colour.w, colour);  // the offset reaches alpha too
+    EXPECT_FLOAT_EQ(particle.size, 0.3f);
+    EXPECT_TRUE(particle.alive);
+}
+
+TEST(Particles, SpawnBudgetGrowsWithRateAndTime)
+{
+    const struct { int rate; float dt; int spawned; } cases[] = {
+        {100, 16.0f, 2}, {100, 5.0f, 1}, {100, 0.0f, 1}, {1000, 16.0f, 17}, {0, 50.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate << " dt " << c.dt);
+        cParticleEmitter emitter = pointEmitter({0, 0, 0}, 50, c.rate);
+        cParticleSystem system;
+        system.addEmitter(&emitter);
+        system.update(c.dt);
+        EXPECT_EQ(aliveCount(emitter), c.spawned);
+        // Lower slots are filled first.
+        for (int i = 0; i < c.spawned; ++i) EXPECT_TRUE(emitter.particles[i].alive);
+    }
+}
+
+TEST(Particles, FullPoolSpawnsNothingAndKeepsItsParticles)
+{
+    cParticleEmitter emitter = pointEmitter({0, 0, 0}, 3, 100000);
+    cParticleSystem system;
+    system.addEmitter(&emitter);
+    system.update(10.0f);
+    ASSERT_EQ(aliveCount(emitter), 3);
+    system.update(10.0f);
+    EXPECT_EQ(aliveCount(emitter), 3);
+    // A respawned slot would have its full life again.
+    for (const cParticle& particle : emitter.particles) EXPECT_FLOAT_EQ(particle.remaining, 100000.0f - 10.0f);
+}
+
+TEST(Particles, ForceHasTheSameLengthAtEveryDistanceAndNoneAtThePoint)
+{
+    const cVector3 point(1, 2, 3);
+    const float strength = -0.01f;
+    const struct { cVector3 start; float moved; } cases[] = {
+        {{1, 2, 3}, 0.0f}, {{11, 2, 3}, 0.01f}, {{1, 2.1f, 3}, 0.01f}, {{1, 2, -7}, 0.01f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.x << ", " << c.start.y << ", " << c.start.z);
+        cPointGravity gravity(point, strength);
+        cParticleEmitter emitter = pointEmitter(c.start, 1);
+        cParticleSystem system;
+        system.addGravity(&gravity);
+        system.addEmitter(&emitter);
+        system.update(0.0f);
+        system.update(16.0f);
+        const cVector3 moved = emitter.particles[0].position - c.start;
+        EXPECT_NEAR(length(moved), c.moved, 1e-5f);
+        // Repelled: the particle ends farther from the point than it started.
+        EXPECT_GE(length(emitter.particles[0].position - point), length(c.start - point));
+    }
+}
+
+TEST(Particles, AlphaFallsLinearlyOverTheLifeAndTheSlotIsFreedAtItsEnd)
+{
+    cParticleEmitter emitter(1, {0, 0, 0}, {0, 0, 0}, nullptr, {1, 0, 0, 0.7f}, {1, 0, 0, 0}, 0.0f, 1000.0f, 0.0f,
+                             0.3f, 0.3f, 100);
+    cParticleSystem system;
+    system.addEmitter(&emitter);
+    system.update(0.0f);
+    const cParticle& particle = emitter.particles[0];
+    for (float expected : {0.525f, 0.35f, 0.175f}) {
+        system.update(250.0f);
+        EXPECT_NEAR(particle.colour.w, expected, 1e-6f);
+        EXPECT_FLOAT_EQ(particle.colour.x, 1.0f);
+    }
+    system.update(250.0f);
+    EXPECT_FALSE(particle.alive);  // not refilled in the update that freed it
+    system.update(1.0f);
+    EXPECT_TRUE(particle.alive);
+    EXPECT_FLOAT_EQ(particle.colour.w, 0.7f);
+}
+
+class ParticlesGl : public testing::Test {
+protected:
+    cGlContext context{64, 64};
+
+    void SetUp() override
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-32, 32, -32, 32, -100, 100);  // one unit per pixel, origin in the middle
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+};
+
+TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
+{
+    cPointGravity gravity({0, 0, 0}, 5.0f);
+    cParticleEmitter first = pointEmitter({3, 0, 0});
+    cParticleEmitter second = pointEmitter({0, -4, 0}, 10, 100000);
+    cParticleSystem system;
+    system.addGravity(&gravity);
+    system.addEmitter(&first);
+    system.addEmitter(&second);
+    system.draw(5000.0f);
+    EXPECT_EQ(aliveCount(first), 1);
+    EXPECT_EQ(aliveCount(second), 1);
+    EXPECT_FLOAT_EQ(first.particles[0].position.x, 3.0f);
+    EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
+    EXPECT_FLOAT_EQ(system.lastTime, 5000.0f);
+
+    system.draw(5016.0f);
+    EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
+}
+
+TEST_F(ParticlesGl, SpritesStayScreenAlignedAndUnscaledUnderTheCamera)
+{
+    const float angle = 30.0f;
+    const float scale = 2.0f;
+    const cVector3 translation(5, -3, 0);
+    const cVector3 centre(4, 2, 0);
+    glTranslatef(translation.x, translation.y, translation.z);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(scale, scale, scale);
+
+    cParticleEmitter emitter(1, centre, {0, 0, 0}, nullptr, white, white, 0.0f, 1000.0f, 0.0f, 6.0f, 6.0f, 0);
+    cParticleSystem system;
+    system.addEmitter(&emitter);
+    system.draw(1.0f);
+    const auto pixels = context.readPixels();
+
+    const double radians = angle * M_PI / 180.0;
+    const double eyeX = translation.x + scale * (std::cos(radians) * centre.x - std::sin(radians) * centre.y);
+    const double eyeY = translation.y + scale * (std::sin(radians) * centre.x + std::cos(radians) * centre.y);
+    // Pixel column and row (from the top) of an eye-space offset from the sprite's centre.
+    const auto at = [&](double dx, double dy) {
+        return context.pixel(pixels, int(std::floor(eyeX + dx + 32)), int(std::floor(32 - (eyeY + dy))));
+    };
+    // The corners of an axis-aligned 12 x 12 square are covered; just past its edges is not.
+    for (double dx : {-5.5, 5.5}) {
+        for (double dy : {-5.5, 5.5}) {
+            SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+            EXPECT_EQ(at(dx, dy), rgba(255, 255, 255));
+            EXPECT_EQ(at(dx * 1.3, 0), rgba(0, 0, 0));
+            EXPECT_EQ(at(0, dy * 1.3), rgba(0, 0, 0));
+        }
+    }
+    GLint depthMask = GL_TRUE;
+    glGetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_EQ(depthMask, GL_FALSE);
+}
