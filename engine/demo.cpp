@@ -27,7 +27,7 @@ bool cDemo::addPart(cPart* part, float start, float end, int layer)
     return true;
 }
 
-bool cDemo::renderFrame(float time)
+const std::vector<cPart*>& cDemo::selectParts(float time)
 {
     activeParts.clear();
     for (cPart* part : parts) {
@@ -40,8 +40,14 @@ bool cDemo::renderFrame(float time)
         for (; j > 0 && part->layer < activeParts[j - 1]->layer; --j) activeParts[j] = activeParts[j - 1];
         activeParts[j] = part;
     }
-    for (cPart* part : activeParts) part->prepare();
-    for (cPart* part : activeParts) part->draw(time);
+    return activeParts;
+}
+
+bool cDemo::renderFrame(float time)
+{
+    const std::vector<cPart*>& active = selectParts(time);
+    for (cPart* part : active) part->prepare();
+    for (cPart* part : active) part->draw(time);
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     bool addPart(cPart* part, float start, float end, int layer);
     void stop() { stopRequested = true; }
     bool renderFrame(float time);
+    // The parts active at a time, sorted by layer with registration order kept for ties.
+    const std::vector<cPart*>& selectParts(float time);
     // Opens the window and audio, loads, plays to the end or until stopped; false when the
     // window or its GL context could not be made.
     bool run(cWindowProc windowProc);
