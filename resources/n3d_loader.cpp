@@ -22,13 +22,13 @@ cN3DLoader::cN3DLoader(cMesh* target, const std::string& path) : mesh(target), i
 cN3DLoader::~cN3DLoader() = default;
 
 template <typename T>
-std::unique_ptr<T[]> cN3DLoader::readRecords(std::uint32_t count, std::size_t valuesPerRecord)
+std::unique_ptr<T[]> cN3DLoader::readRecords(std::uint32_t count, std::size_t elementsPerRecord)
 {
-    const std::uint64_t bytes = std::uint64_t{count} * valuesPerRecord * 4;
+    const std::uint64_t elements = std::uint64_t{count} * elementsPerRecord;
     const long left = std::max(0L, input->getSize() - input->tell());
-    if (bytes > static_cast<std::uint64_t>(left)) return nullptr;
-    std::unique_ptr<T[]> records(new T[count]);
-    if (input->read(4, count * valuesPerRecord, records.get()) != count * valuesPerRecord) return nullptr;
+    if (elements * sizeof(T) > static_cast<std::uint64_t>(left)) return nullptr;
+    std::unique_ptr<T[]> records(new T[elements]);
+    if (input->read(sizeof(T), elements, records.get()) != elements) return nullptr;
     return records;
 }
 
@@ -47,12 +47,12 @@ std::string cN3DLoader::load()
 
     std::uint32_t vertexCount = 0;
     if (!input->readUInt(vertexCount)) return "file ends inside the vertex count";
-    std::unique_ptr<cVector3[]> positions = readRecords<cVector3>(vertexCount, 3);
+    std::unique_ptr<cVector3[]> positions = readRecords<cVector3>(vertexCount, 1);
     if (!positions) return "file ends inside the positions";
 
     std::uint32_t texCoordCount = 0;
     if (!input->readUInt(texCoordCount)) return "file ends inside the texture-coordinate count";
-    std::unique_ptr<cTexCoord[]> texCoords = readRecords<cTexCoord>(texCoordCount, 2);
+    std::unique_ptr<cTexCoord[]> texCoords = readRecords<cTexCoord>(texCoordCount, 1);
     if (!texCoords) return "file ends inside the texture coordinates";
     if (texCoordCount != 0 && texCoordCount < vertexCount) {
         return std::to_string(texCoordCount) + " texture-coordinate pairs for " + std::to_string(vertexCount) +

@@ -22,8 +22,8 @@ private:
 
     // Empty when the mesh was filled, else why the file was refused.
     std::string load();
-    // Reads count records of 32-bit values into a new array (null when the file ends first).
-    // The bytes left are checked before allocating, so a hostile count costs nothing.
+    // Reads count records of elementsPerRecord elements into a new array (null when the file
+    // ends first). The bytes left are checked before allocating, so a hostile count costs nothing.
     template <typename T>
-    std::unique_ptr<T[]> readRecords(std::uint32_t count, std::size_t valuesPerRecord);
+    std::unique_ptr<T[]> readRecords(std::uint32_t count, std::size_t elementsPerRecord);
 };
