@@ -1,0 +1,178 @@
+// The tube both tunnels fly through: its index grid, ring centres, depths and texture slide,
+// and the two parts driving it from demo time on a real context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "parts/tube.h"
+#include "parts/tunnel.h"
+#include "parts/tunnel1.h"
+#include "resources/mesh.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+constexpr double pi = 3.14159265358979323846;
+
+// Segment 0 sits at angle 0, one tube radius (3) right of its ring's centre.
+cVector3 ringCentre(const cMesh& mesh, int segments, int ring)
+{
+    const cVector3& first = mesh.positions[ring * segments];
+    return {first.x - 3.0f, first.y, first.z};
+}
+
+float distance2d(const cVector3& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
+}
+
+TEST(Tube, IndexGridJoinsNeighbouringRingsAndWrapsAroundTheCircumference)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    ASSERT_EQ(mesh.triangleCount, 1140u);
+    ASSERT_EQ(mesh.vertexCount, 600u);
+
+    const struct { int cell; std::uint32_t expected[6]; } cells[] = {
+        {0, {1, 0, 30, 1, 30, 31}},              // ring 0, segment 0
+        {29, {0, 29, 59, 0, 59, 30}},            // ring 0, last segment back to segment 0
+        {18 * 30 + 29, {540, 569, 599, 540, 599, 570}},  // last cell of the grid
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.cell);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(mesh.indices[c.cell * 6 + k], c.expected[k]) << k;
+    }
+    for (std::uint32_t k = 0; k < 3 * mesh.triangleCount; ++k) ASSERT_LT(mesh.indices[k], mesh.vertexCount);
+}
+
+TEST(Tube, RingsFollowOneTurnOfAHelixWithRingZeroOnTheAxis)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    for (float phase : {0.0f, 0.37f, 1.0f, 0.868f, 350.85f}) {
+        SCOPED_TRACE(phase);
+        shapeTube(mesh, 20, 30, phase);
+        const double a0 = phase * 2.0 * pi / 20.0;
+        const float helixX = static_cast<float>(-3.0 * std::cos(a0));
+        const float helixY = static_cast<float>(-3.0 * std::sin(a0));
+        const cVector3 first = ringCentre(mesh, 30, 0);
+        EXPECT_NEAR(first.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(first.y, 0.0f, 1e-4f);
+        for (int i = 0; i < 20; ++i) {
+            const cVector3 centre = ringCentre(mesh, 30, i);
+            EXPECT_NEAR(distance2d(centre, helixX, helixY), 3.0f, 1e-4f) << "ring " << i;
+            for (int j = 0; j < 30; ++j) {
+                EXPECT_NEAR(distance2d(mesh.positions[i * 30 + j], centre.x, centre.y), 3.0f, 1e-4f);
+                EXPECT_EQ(mesh.positions[i * 30 + j].z, centre.z);
+            }
+        }
+    }
+    // At phase 0 the helix is centred at (-3, 0), so the middle ring is opposite the axis.
+    shapeTube(mesh, 20, 30, 0.0f);
+    const cVector3 middle = ringCentre(mesh, 30, 10);
+    EXPECT_NEAR(middle.x, -6.0f, 1e-4f);
+    EXPECT_NEAR(middle.y, 0.0f, 1e-4f);
+}
+
+TEST(Tube, RingDepthsAreTruncatedFractionsOfAHundredUnits)
+{
+    const struct { int rings, ring; float depth; } cases[] = {
+        {20, 0, 0.0f}, {20, 1, -5.0f}, {20, 19, -95.0f}, {7, 1, -14.0f}, {7, 3, -42.0f}, {7, 6, -85.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rings << " rings, ring " << c.ring);
+        cMesh mesh;
+        buildTube(mesh, c.rings, 4);
+        shapeTube(mesh, c.rings, 4, 0.3f);
+        EXPECT_EQ(ringCentre(mesh, 4, c.ring).z, c.depth);
+    }
+}
+
+TEST(Tube, TextureSlidesATenthAlongTheTubePerUnitOfPhase)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    shapeTube(mesh, 20, 30, 0.0f);
+    const std::vector<cTexCoord> atRest(mesh.texCoords, mesh.texCoords + 600);
+    shapeTube(mesh, 20, 30, 1.0f);
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 30; ++j) {
+            const cTexCoord& rest = atRest[i * 30 + j];
+            const cTexCoord& moved = mesh.texCoords[i * 30 + j];
+            EXPECT_FLOAT_EQ(rest.u, (j + 1) / 30.0f);
+            EXPECT_FLOAT_EQ(rest.v, i / 20.0f);
+            EXPECT_FLOAT_EQ(moved.u, rest.u);
+            EXPECT_NEAR(moved.v - rest.v, 0.1f, 1e-6f);
+        }
+    }
+}
+
+TEST(Tube, NormalsPointInwardsSoTheLightReachesTheWallsFromInside)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    shapeTube(mesh, 20, 30, 2.5f);
+    for (int i = 1; i < 19; ++i) {
+        const cVector3 centre = ringCentre(mesh, 30, i);
+        for (int j = 1; j < 29; ++j) {
+            const cVector3& p = mesh.positions[i * 30 + j];
+            const cVector3& n = mesh.vertexNormals[i * 30 + j];
+            const float inwards = (n.x * (centre.x - p.x) + n.y * (centre.y - p.y)) / 3.0f;
+            EXPECT_GT(inwards, 0.8f) << "ring " << i << " segment " << j;
+        }
+    }
+}
+
+TEST(Tube, FramesReuseTheArraysMadeAtSetup)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    const void* arrays[] = {mesh.positions, mesh.texCoords, mesh.indices, mesh.faceNormals, mesh.vertexNormals};
+    for (const void* array : arrays) ASSERT_NE(array, nullptr);
+    for (float phase : {0.0f, 1.0f, 200.0f}) shapeTube(mesh, 20, 30, phase);
+    const void* after[] = {mesh.positions, mesh.texCoords, mesh.indices, mesh.faceNormals, mesh.vertexNormals};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(after[k], arrays[k]) << k;
+}
+
+TEST(Tube, TooFewRingsOrSegmentsLeaveAnEmptyMesh)
+{
+    for (const auto& size : {std::pair{1, 30}, std::pair{20, 1}, std::pair{0, 0}, std::pair{-3, 30}}) {
+        cMesh mesh;
+        buildTube(mesh, size.first, size.second);
+        shapeTube(mesh, size.first, size.second, 1.0f);
+        EXPECT_TRUE(mesh.empty());
+    }
+}
+
+// Both parts without their pictures: the tube is drawn untextured and the overlays skipped.
+TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
+{
+    cGlContext gl(64, 48);
+    cDemo demo;
+    demo.window = &gl.window;
+    cTunnel tunnel(20, 30);
+    cTunnel1 tunnel1;
+    demo.addPart(&tunnel1, 10850.0f, 35550.0f, 1);
+    demo.addPart(&tunnel, 118051.0f, 142022.0f, 1);
+    tunnel1.setup();
+    tunnel.setup();
+
+    // cTunnel: P = time / 100, so 100 ms is one unit of phase.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    tunnel.draw(100.0f);
+    EXPECT_NEAR(tunnel.mesh.texCoords[0].v, 0.1f, 1e-6f);
+    const auto pixels = gl.readPixels();
+    for (const auto& corner : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 47}, std::pair{63, 47}}) {
+        EXPECT_EQ(gl.pixel(pixels, corner.first, corner.second), rgba(255, 255, 255));
+    }
+
+    // cTunnel1 before its first speed key uses that key's factor: P = 10850 x 0.00008.
+    tunnel1.draw(10850.0f);
+    EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 10850.0f * 0.00008f, 1e-5f);
+    tunnel1.draw(35085.0f);
+    EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 350.85f, 1e-3f);
+}
