@@ -8,7 +8,9 @@ deterministic: every random choice comes from a fixed seed.
 import os
 import sys
 
+import models
 import overlays
+import textures
 import titles
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -25,6 +27,22 @@ OUTPUTS = {
     "greetings.png": overlays.makeGreetings,
     "particle.png": overlays.makeParticle,
     **{name: (lambda path, name=name: overlays.makeCaption(path, name)) for name in overlays.CAPTIONS},
+    "acidtunnel.png": textures.makeAcidTunnel,
+    "tunneltex.png": textures.makeTunnelTex,
+    "tex_final.png": textures.makeTexFinal,
+    "ski.png": textures.makeSki,
+    "eyeski.png": textures.makeEyeSki,
+    "eye4.png": textures.makeEye4,
+    "texg.png": textures.makeTexG,
+    "pyra777.png": textures.makePyra777,
+    "cube.png": textures.makeCubeTexture,
+    "cube.N3D": models.makeCube,
+    "Daath.N3D": models.makeDaath,
+    "ize.N3D": models.makeIze,
+    "eye.N3D": models.makeEye,
+    "abs.N3D": models.makeAbs,
+    "pramid1.N3D": models.makePyramid1,
+    "pramid2.N3D": models.makePyramid2,
     "title.bmp": titles.makeTitleCard,
 }
 
