@@ -8,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils
+  python3-numpy python3-pil fonts-dejavu-core
 )
 
 missing=()
