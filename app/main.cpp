@@ -1,10 +1,13 @@
 // Entry point: find the assets, configure the one demo object with the script, run it.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "app/data_location.h"
+#include "app/dialog.h"
+#include "app/display_modes.h"
 #include "app/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
@@ -30,8 +33,16 @@ int main(int, char**)
 {
     setMessageBox(showBox);
     std::string error;
+    // The dialog comes before any window, GL context or audio device; Cancel leaves no trace.
+    cModeList modes;
+    if (!enumerateModes(modes, error)) {
+        showMessage(error, "Error");
+        return 1;
+    }
+    const std::optional<cDialogChoice> choice = showDialog(modes);
+    if (!choice) return 0;
     if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune: %s\n", error.c_str());
-    demo.setDisplayMode(800, 600, 0, false);
+    demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
     const bool ran = demo.run(windowProc);
     SDL_Quit();

@@ -36,9 +36,10 @@ bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    // The size is the client area, so the viewport covers exactly what the viewer sees.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    // The size is the client area, so the viewport covers exactly what the viewer sees. Full
+    // screen starts hidden, so the display switches once, straight to the chosen mode.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= fullscreen ? SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         reportFailure("SDL_CreateWindow", SDL_GetError());
@@ -53,7 +54,7 @@ bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth
         mode.h = height;
         mode.refresh_rate = refreshRate;
         SDL_SetWindowDisplayMode(window, &mode);
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        SDL_ShowWindow(window);
         SDL_ShowCursor(SDL_DISABLE);
     }
     context = SDL_GL_CreateContext(window);
