@@ -8,8 +8,11 @@
 #include "parts/interlace.h"
 #include "parts/kst_logo.h"
 #include "parts/layer_bitmap.h"
+#include "parts/part03.h"
+#include "parts/part04.h"
 #include "parts/part05.h"
 #include "parts/part06.h"
+#include "parts/part07.h"
 #include "parts/part08.h"
 #include "parts/radial_blur.h"
 #include "parts/tunnel.h"
@@ -31,6 +34,7 @@ void addTimeline(cDemo& demo)
     demo.addPart(new cClearBuffer(cVector4(1.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1
     demo.addPart(new cKstLogo(),                                0.0f, 12850.0f, 3);  // row 2
     demo.addPart(new cTunnel1(),                                10850.0f, 35550.0f, 1);  // row 3
+    demo.addPart(new cPart03(80, 80),                           35550.0f, 47400.0f, 1);  // row 4
     demo.addPart(new cRadialBlur(10, 0.06f),                    35550.0f, 47400.0f, 2);  // row 5
     demo.addPart(new cInterlace(1.0f),                          35550.0f, 47400.0f, 3);  // row 6
     demo.addPart(bitmap("skreen.png"),                          35550.0f, 47400.0f, 2);  // row 7
@@ -40,9 +44,11 @@ void addTimeline(cDemo& demo)
     demo.addPart(bitmap("skreen.png"),                          71011.0f, 82096.0f, 2);  // row 11
     demo.addPart(new cPart08(),                                 82096.0f, 94810.0f, 1);  // row 12
     demo.addPart(bitmap("skreen.png"),                          82096.0f, 94088.0f, 2);  // row 13
+    demo.addPart(new cPart07(),                                 94081.0f, 118510.0f, 1);  // row 14
     demo.addPart(bitmap("skreenpart.png"),                      94081.0f, 118051.0f, 2);  // row 15
     demo.addPart(new cTunnel(20, 30),                           118051.0f, 142022.0f, 1);  // row 16
     demo.addPart(bitmap("labyrinth.png"),                       118051.0f, 142022.0f, 2);  // row 17
+    demo.addPart(new cPart04(),                                 142022.0f, 165000.0f, 1);  // row 18
     demo.addPart(new cRadialBlur(10, 0.5f),                     142022.0f, 162000.0f, 2);  // row 19
     demo.addPart(new cInterlace(0.8f),                          142022.0f, 162000.0f, 3);  // row 20
     demo.addPart(bitmap("screen.png"),                          142022.0f, 162000.0f, 4);  // row 21

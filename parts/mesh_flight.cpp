@@ -50,6 +50,11 @@ void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, flo
     setMeshLighting(flightLight);
     glDisable(GL_FOG);
     lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 0.0f, 1.0f});
+    setOpaqueDrawing();
+}
+
+void setOpaqueDrawing()
+{
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);

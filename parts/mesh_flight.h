@@ -31,6 +31,8 @@ void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float ti
 // The frame set-up of the two flights over "Daath.N3D": fixed light, no fog, z up, opaque
 // depth-tested drawing.
 void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time);
+// Lit, unblended, depth-tested and depth-writing drawing, whatever the layers before left.
+void setOpaqueDrawing();
 // Binds the texture on unit 0 (or turns texturing off there when it is missing, so no stale
 // picture shows on the mesh) and draws the mesh; a missing mesh is skipped.
 void drawTexturedMesh(const cMesh* mesh, const cTexture* texture);

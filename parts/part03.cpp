@@ -1,0 +1,137 @@
+#include "parts/part03.h"
+
+#include <cmath>
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "app/music.h"
+#include "engine/demo.h"
+#include "math/random.h"
+#include "parts/mesh_flight.h"
+#include "resources/mesh.h"
+
+namespace {
+// Absolute demo milliseconds; the first key lies before the part starts.
+constexpr cKeyRow cameraKeys[] = {
+    {35055, -10, 30, -20}, {36000, 6, 30, -20}, {40000, 6, 20, -20}, {42000, 30, 15, -20}, {44000, -10, 30, -20},
+};
+constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float lightDirection[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+constexpr float fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float fogStart = 5.0f;
+constexpr float fogEnd = 100.0f;
+constexpr float spacing = 2.0f;
+constexpr float cubeWidth = 1.2f;
+constexpr int spectrumSize = 1024;
+}
+
+void cPart03::setup()
+{
+    music = owner->music;
+    mesh = owner->findMesh("cube.N3D");
+    heights.resize(static_cast<std::size_t>(columns) * rows);
+    for (float& height : heights) height = static_cast<float>(randomNext()) / randomMax * 20.0f - 10.0f;
+    frameHeights = heights;
+    cameraCurve = std::make_unique<cCatmullCurve>();
+    addKeys(*cameraCurve, cameraKeys);
+    if (mesh) buildField();
+}
+
+void cPart03::draw(float time)
+{
+    // The overlays drawn last leave their colour current; the cubes are lit from white.
+    glColor4fv(white);
+    setMeshLighting(lightDirection);
+    glShadeModel(GL_FLAT);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, fogStart);
+    glFogf(GL_FOG_END, fogEnd);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
+    gluLookAt(eye.x, eye.y, eye.z, 3.0, 3.0, -10.0, 0.0, 0.0, 1.0);
+
+    setOpaqueDrawing();
+    glDisable(GL_TEXTURE_2D);
+    glTranslatef(0.0f, 0.0f, -5.0f);
+
+    // Silence (or no music at all) leaves the zeros: the cubes keep their base heights.
+    float spectrum[spectrumSize] = {};
+    if (music) music->getSpectrum(spectrum);
+    const float level = spectrum[1];
+    // A whole column shares one phase of the wave.
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const float wave = std::sin((static_cast<float>(j) + time) * 0.01f);
+            const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
+            frameHeights[cube] = heights[cube] + wave * level * 10.0f;
+        }
+    }
+    if (!mesh) return;
+    stretchField();
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+    drawField();
+}
+
+// Each cube stands at its grid place, 1.2 times the mesh's width; a cube's modelview
+// scale would turn its normals by the inverse scale, so the normals are divided here.
+void cPart03::buildField()
+{
+    const std::size_t vertices = mesh->vertexCount;
+    const std::size_t corners = 3 * static_cast<std::size_t>(mesh->triangleCount);
+    const std::size_t cubes = heights.size();
+    fieldPositions.resize(cubes * vertices);
+    fieldNormals.resize(cubes * vertices);
+    fieldIndices.resize(cubes * corners);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
+            const float x = spacing * (static_cast<float>(j) - static_cast<float>(columns) * 0.5f);
+            const float y = spacing * (static_cast<float>(i) - static_cast<float>(rows) * 0.5f);
+            for (std::size_t v = 0; v < vertices; ++v) {
+                const cVector3& p = mesh->positions[v];
+                const cVector3& n = mesh->vertexNormals[v];
+                fieldPositions[cube * vertices + v].set(x + cubeWidth * p.x, y + cubeWidth * p.y, p.z);
+                fieldNormals[cube * vertices + v].set(n.x / cubeWidth, n.y / cubeWidth, n.z);
+            }
+            const std::uint32_t first = static_cast<std::uint32_t>(cube * vertices);
+            for (std::size_t k = 0; k < corners; ++k) fieldIndices[cube * corners + k] = first + mesh->indices[k];
+        }
+    }
+}
+
+// A negative height mirrors the cube below the plane.
+void cPart03::stretchField()
+{
+    const std::size_t vertices = mesh->vertexCount;
+    for (std::size_t cube = 0; cube < frameHeights.size(); ++cube) {
+        const float height = frameHeights[cube];
+        const float inverse = height != 0.0f ? 1.0f / height : 0.0f;
+        cVector3* positions = &fieldPositions[cube * vertices];
+        cVector3* normals = &fieldNormals[cube * vertices];
+        for (std::size_t v = 0; v < vertices; ++v) {
+            positions[v].z = height * mesh->positions[v].z;
+            normals[v].z = mesh->vertexNormals[v].z * inverse;
+        }
+    }
+}
+
+void cPart03::drawField() const
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, fieldPositions.data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, fieldNormals.data());
+    // Another mesh's coordinate arrays may still be enabled, and are shorter than the field.
+    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
+        glClientActiveTextureARB(unit);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(fieldIndices.size()), GL_UNSIGNED_INT, fieldIndices.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
