@@ -42,6 +42,20 @@ def grid(height, width):
 # around and 40 along come out square on the wall.
 
 TUBE_W, TUBE_H = 512, 1024
+# Around the tube u runs from 1/30 to 1, so the texture jumps by 1/30 where the ring closes.
+# A rail that does not change across u covers that place and hides the jump.
+RAIL_CENTRE, RAIL_HALF, RAIL_BLEND = 1.0 / 60, 0.052, 0.01
+
+
+def addSeamRail(colour, base, lights):
+    """Lays the seam rail over a tube texture: `base` colour with `lights` dashes along v."""
+    xs, ys = grid(TUBE_H, TUBE_W)
+    offset = np.abs((xs / TUBE_W - RAIL_CENTRE + 0.5) % 1.0 - 0.5)
+    cover = np.clip((RAIL_HALF + RAIL_BLEND - offset) / RAIL_BLEND, 0, 1)
+    dashes = glowLine(periodicDistance(ys, TUBE_H / 40), 3.0, 3.0) * (offset < RAIL_HALF * 0.6)
+    rail = np.asarray(base, np.float32) + np.asarray(lights, np.float32) * (dashes * 0.7)[..., None]
+    edge = glowLine((offset - RAIL_HALF) * TUBE_W, 3.0, 3.0) * (offset < RAIL_HALF + RAIL_BLEND)
+    return mix(colour, rail, cover) + np.asarray(lights, np.float32) * (edge * 0.5)[..., None]
 
 
 def makeAcidTunnel(path):
@@ -59,6 +73,7 @@ def makeAcidTunnel(path):
     colour = mix(deep, bright * (0.75 + 0.25 * plasma)[..., None], cellMask)
     seam = np.exp(-(checker / 0.12) ** 2)
     colour = mix(colour, WHITE, seam * 0.55)
+    colour = addSeamRail(colour, (0.06, 0.02, 0.1), (0.9, 0.95, 1.0))
     savePng(path, np.clip(colour, 0, 1), "RGB")
 
 
@@ -77,12 +92,13 @@ def makeTunnelTex(path):
     base = shade[ri, ci] * (0.8 + 0.4 * grain) * (1.0 - 0.35 * fy)
     colour = np.asarray((0.45, 0.5, 0.75), np.float32) * base[..., None]
     seams = np.maximum(glowLine(periodicDistance(xs, cellW), 2.5, 3.0), glowLine(periodicDistance(ys, cellH), 2.5, 3.0))
-    colour = colour * (1 - np.clip(seams, 0, 1)[..., None] * 0.6) + np.asarray(CYAN) * (seams * 0.55)[..., None]
+    colour = colour * (1 - np.clip(seams, 0, 1)[..., None] * 0.6) + np.asarray(CYAN) * (seams * 0.3)[..., None]
     lamp = lamps[ri, ci] & (np.abs(fx - 0.5) < 0.3) & (np.abs(fy - 0.5) < 0.12)
     lampGlow = gaussianBlur(lamp.astype(np.float32), 4.0, wrap=True)
     colour += np.asarray(ACID) * np.clip(lamp + lampGlow * 1.5, 0, 1)[..., None] * 0.8
     ring = glowLine(periodicDistance(ys, TUBE_H / 8), 4.0, 8.0)
     colour += np.asarray(MAGENTA) * (ring * 0.7)[..., None]
+    colour = addSeamRail(colour, (0.03, 0.02, 0.06), MAGENTA)
     savePng(path, np.clip(colour, 0, 1), "RGB")
 
 
