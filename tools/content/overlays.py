@@ -264,7 +264,7 @@ def captionLayer(label, name, height, width):
     small = textMask(label.upper(), height, width, (margin + 50, margin + 34, width * 0.6, margin + 84),
                      font=FONT_MONO, spacing=0.4, align="left")
     neonStroke(layer, small, MAGENTA, 4, 1.2)
-    big = textMask(name, height, width, (margin + 110, margin + 120, width - margin - 110, height - margin - 60))
+    big = textMask(name, height, width, (margin + 110, 185, width - margin - 110, 325))
     neonStroke(layer, big, CYAN, 10, 1.3)
     return layer
 
