@@ -61,6 +61,26 @@ void cancelPressed(Fl_Widget*, void* data)
     static_cast<cDialogState*>(data)->window->hide();
 }
 
+// FLTK keeps borderless windows off the task bar; the dialog is the program's only window
+// then, so it takes the entry back: before the window manager reads the state, or by asking it.
+void showOnTaskBar(Fl_Window* window)
+{
+    const Window id = fl_xid(window);
+    const Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    XDeleteProperty(fl_display, id, state);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_SKIP_TASKBAR", False));
+    event.xclient.data.l[3] = 1;  // from a normal application
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(fl_display);
+}
+
 // FLTK reads a trailing "@..." in a label as a symbol name; doubling shows the sign itself.
 std::string menuLabel(const std::string& row)
 {
@@ -158,6 +178,7 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
     window->end();
 
     window->show();
+    showOnTaskBar(window.get());
     while (window->shown()) Fl::wait();
 
     std::optional<cDialogChoice> choice;

@@ -185,6 +185,8 @@ TEST(DialogEndToEnd, DialogCancelsOrStartsTheDemo)
         EXPECT_EQ(dialog->height, 262);
         EXPECT_NEAR(dialog->x, (root.width - 324) / 2, 1);
         EXPECT_NEAR(dialog->y, (root.height - 262) / 2, 1);
+        EXPECT_EQ(capture("xprop -id " + dialog->id + " _NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos)
+            << "the dialog has no task-bar entry";
         sendKeys(*dialog, c.keys);
 
         if (!c.runs) {
