@@ -59,7 +59,8 @@ def addSeamRail(colour, base, lights):
 
 
 def makeAcidTunnel(path):
-    """Warped checkerboard of hue-cycling plasma and deep counter-hues with hot seams."""
+    """Warped checkerboard of hue-cycling plasma and saturated counter-hues, outlined in black
+    with a hot white core (the scene lights it dimly, so the colours stay at full strength)."""
     xs, ys = grid(TUBE_H, TUBE_W)
     U, V = xs / TUBE_W * TAU, ys / TUBE_H * TAU
     warpA = 0.35 * np.sin(2 * U + 3 * V) + 0.22 * np.sin(-U + 7 * V)
@@ -67,12 +68,12 @@ def makeAcidTunnel(path):
     checker = np.sin(4 * U + 2 * warpA) * np.sin(20 * V + 2 * warpB)
     cellMask = 0.5 + 0.5 * np.tanh(checker * 5)
     hue = 2 * ys / TUBE_H + 0.18 * np.sin(3 * U + 6 * V + warpA * 2) + 0.5 * xs / TUBE_W
-    bright = hsvToRgb(hue, np.full_like(hue, 0.8), np.full_like(hue, 1.0))
-    deep = hsvToRgb(hue + 0.5, np.full_like(hue, 0.9), np.full_like(hue, 0.32))
+    bright = hsvToRgb(hue, np.full_like(hue, 0.95), np.full_like(hue, 1.0))
+    deep = hsvToRgb(hue + 0.5, np.full_like(hue, 1.0), np.full_like(hue, 0.75))
     plasma = 0.5 + 0.5 * np.sin(8 * U + 4 * warpB) * np.sin(40 * V + 3 * warpA)
     colour = mix(deep, bright * (0.75 + 0.25 * plasma)[..., None], cellMask)
-    seam = np.exp(-(checker / 0.12) ** 2)
-    colour = mix(colour, WHITE, seam * 0.55)
+    colour = mix(colour, (0.02, 0.0, 0.04), np.exp(-(checker / 0.16) ** 2) * 0.9)
+    colour = mix(colour, WHITE, np.exp(-(checker / 0.06) ** 2) * 0.9)
     colour = addSeamRail(colour, (0.06, 0.02, 0.1), (0.9, 0.95, 1.0))
     savePng(path, np.clip(colour, 0, 1), "RGB")
 
