@@ -1,6 +1,9 @@
 // kestrune-render: renders the production offline at a fixed frame rate, frame-exact and
-// reproducible, into PNG files. Runs headless (Xvfb) on whatever GL the machine has.
+// reproducible, into PNG files or an H.264 video with the music. Runs headless (Xvfb) on
+// whatever GL the machine has.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,15 +18,28 @@
 #include "app/window.h"
 #include "engine/main_demo.h"
 #include "resources/frame_target.h"
+#include "tools/render/track_spectrum.h"
+#include "tools/render/video_pipe.h"
 
 namespace {
 
 const char* usage =
     "usage: kestrune-render [--size WxH] [--seed N] [--fps F] [--from MS] [--to MS] [--quiet]\n"
-    "                       --frames MS[,MS...] --out DIR\n"
-    "Renders the production offline, every frame from --from at F frames per second, and writes\n"
-    "one PNG per listed time into DIR, named by the time in ms (040000.png).\n"
-    "Defaults: --size 1280x720, --seed 1, --fps 60, --from 0.\n";
+    "                       (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
+    "Renders the production offline, every frame from --from at F frames per second, with the\n"
+    "music's spectrum taken from the decoded track at each frame's time.\n"
+    "  --frames MS,... --out DIR  one PNG per listed time in DIR, named by the time in ms\n"
+    "                             (040000.png); frames are drawn from --from up to the last one\n"
+    "  --video FILE.mp4           every frame from --from to --to, piped to ffmpeg (H.264,\n"
+    "                             yuv420p) with the music of the same span (AAC); needs ffmpeg\n"
+    "                             and an even width and height; shows a progress bar\n"
+    "  --size WxH    frame size (default 1280x720)\n"
+    "  --seed N      random seed, so the same arguments give the same pixels (default 1)\n"
+    "  --fps F       frames per second of the fixed clock (default 60)\n"
+    "  --from MS     first frame's time (default 0)\n"
+    "  --to MS       end of the span, exclusive (default the whole production, 162000)\n"
+    "  --quiet       no progress output\n"
+    "Exit status: 0 when every requested frame was written, 1 on a failure, 2 on bad arguments.\n";
 
 struct cOptions {
     int width = 1280;
@@ -31,8 +47,10 @@ struct cOptions {
     unsigned seed = 1;
     double fps = 60.0;
     double from = 0.0;
+    double to = demoLength;
     std::vector<double> frames;
     std::string out;
+    std::string video;
     bool quiet = false;
 };
 
@@ -46,9 +64,14 @@ double parseNumber(const std::string& text, const char* option)
 {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') fail(2, std::string("bad number for ") + option + ": \"" + text + "\"");
+    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
+        fail(2, std::string("bad number for ") + option + ": \"" + text + "\"");
+    }
     return value;
 }
+
+// Paths are taken from where the tool was started, before it moves to the asset folder.
+std::string absolutePath(const std::string& path) { return std::filesystem::absolute(path).string(); }
 
 cOptions parseOptions(int argc, char** argv)
 {
@@ -66,17 +89,22 @@ cOptions parseOptions(int argc, char** argv)
         if (i + 1 >= argc) fail(2, "missing value after " + option);
         const std::string value = argv[++i];
         if (option == "--size") {
-            if (std::sscanf(value.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
-                options.height <= 0 || options.width > 8192 || options.height > 8192) {
+            char extra = 0;
+            if (std::sscanf(value.c_str(), "%dx%d%c", &options.width, &options.height, &extra) != 2 ||
+                options.width <= 0 || options.height <= 0 || options.width > 8192 || options.height > 8192) {
                 fail(2, "bad size \"" + value + "\" (expected WxH)");
             }
         } else if (option == "--seed") {
-            options.seed = static_cast<unsigned>(parseNumber(value, "--seed"));
+            const double seed = parseNumber(value, "--seed");
+            if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) fail(2, "--seed must be a whole number");
+            options.seed = static_cast<unsigned>(seed);
         } else if (option == "--fps") {
             options.fps = parseNumber(value, "--fps");
             if (options.fps <= 0.0 || options.fps > 1000.0) fail(2, "--fps must be between 0 and 1000");
         } else if (option == "--from") {
             options.from = parseNumber(value, "--from");
+        } else if (option == "--to") {
+            options.to = parseNumber(value, "--to");
         } else if (option == "--frames") {
             std::size_t begin = 0;
             while (begin <= value.size()) {
@@ -85,63 +113,156 @@ cOptions parseOptions(int argc, char** argv)
                 begin = comma + 1;
             }
         } else if (option == "--out") {
-            options.out = value;
+            options.out = absolutePath(value);
+        } else if (option == "--video") {
+            options.video = absolutePath(value);
         } else {
             fail(2, "unknown option " + option + " (see --help)");
         }
     }
-    if (options.frames.empty() || options.out.empty()) fail(2, "--frames and --out are required (see --help)");
+    if (options.from < 0.0) fail(2, "--from must not be negative");
+    if (options.to <= options.from) fail(2, "--to must lie after --from");
+    if (!options.video.empty()) {
+        if (!options.frames.empty() || !options.out.empty()) fail(2, "--video excludes --frames and --out");
+        if (options.width % 2 != 0 || options.height % 2 != 0) fail(2, "--video needs an even width and height");
+        return options;
+    }
+    if (options.frames.empty() || options.out.empty()) fail(2, "--frames and --out, or --video, are required (see --help)");
     std::sort(options.frames.begin(), options.frames.end());
     if (options.frames.front() < options.from) fail(2, "a listed frame lies before --from");
+    if (options.frames.back() > options.to) fail(2, "a listed frame lies after --to");
     return options;
 }
+
+// Frames done, frames per second and time left on one rewritten line of standard error.
+class cProgressBar {
+public:
+    cProgressBar(long total, bool quiet) : total(total), quiet(quiet) {}
+
+    void show(long done)
+    {
+        if (quiet) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - shown < std::chrono::milliseconds(200)) return;
+        shown = now;
+        const double seconds = std::chrono::duration<double>(now - started).count();
+        const double fps = seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0;
+        const long left = fps > 0.0 ? std::lround(static_cast<double>(total - done) / fps) : 0;
+        constexpr int barWidth = 30;
+        const int filled = static_cast<int>(barWidth * done / std::max(total, 1L));
+        std::fprintf(stderr, "\r[%s%s] %ld/%ld frames  %.1f fps  %ld:%02ld left ", std::string(filled, '#').c_str(),
+                     std::string(barWidth - filled, '.').c_str(), done, total, fps, left / 60, left % 60);
+        if (done == total) std::fputc('\n', stderr);
+    }
+
+private:
+    long total;
+    bool quiet;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point shown{};
+};
+
+class cRenderer {
+public:
+    explicit cRenderer(const cOptions& options) : options(options), demo(options.seed) {}
+
+    void open()
+    {
+        std::string error;
+        if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune-render: %s\n", error.c_str());
+        demo.setDisplayMode(options.width, options.height, 0, false);
+        addTimeline(demo);
+        demo.window = new cWindow();
+        if (!demo.window->create("Kestrune render", nullptr, 64, 64, false, 0) ||
+            !target.create(options.width, options.height, error)) {
+            fail(1, error.empty() ? "cannot open a GL context" : error);
+        }
+        // The parts see the frame size, not the helper window's.
+        demo.window->width = options.width;
+        demo.window->height = options.height;
+        demo.window->setProjection();
+        music.init(demo.musicFile);
+        demo.music = &music;
+        demo.loadData();
+    }
+
+    void close()
+    {
+        demo.window->destroy();
+        SDL_Quit();
+    }
+
+    void render(double time)
+    {
+        music.setTime(time);
+        demo.renderFrame(static_cast<float>(time));
+    }
+
+    void writeFrames()
+    {
+        std::error_code folderError;
+        std::filesystem::create_directories(options.out, folderError);
+        auto save = [&](double time) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/%06ld.png", static_cast<long>(time));
+            std::string error;
+            if (!target.writePng(options.out + name, error)) fail(1, error);
+            if (!options.quiet) std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
+        };
+        // Every frame of the grid is drawn so stateful parts evolve as at that frame rate; a listed
+        // time between two grid frames is drawn exactly, in order.
+        const double step = 1000.0 / options.fps;
+        std::size_t next = 0;
+        for (long frame = 0; next < options.frames.size(); ++frame) {
+            const double gridTime = options.from + static_cast<double>(frame) * step;
+            while (next < options.frames.size() && options.frames[next] < gridTime) {
+                render(options.frames[next]);
+                save(options.frames[next++]);
+            }
+            if (next == options.frames.size()) break;
+            render(gridTime);
+            while (next < options.frames.size() && options.frames[next] == gridTime) save(options.frames[next++]);
+        }
+    }
+
+    void writeVideo()
+    {
+        const double step = 1000.0 / options.fps;
+        const long total = static_cast<long>(std::ceil((options.to - options.from) / step - 1e-6));
+        // 1e-6: a span of whole frames must not gain one from the division's rounding.
+        cVideoPipe video;
+        std::string error;
+        cVideoSettings settings{options.video, options.width, options.height, options.fps, demo.musicFile,
+                                options.from, static_cast<double>(total) * step};
+        if (!video.open(settings, error)) fail(1, error);
+        cProgressBar progress(total, options.quiet);
+        for (long frame = 0; frame < total; ++frame) {
+            render(options.from + static_cast<double>(frame) * step);
+            if (!video.write(target.readRgb(), error)) fail(1, error);
+            progress.show(frame + 1);
+        }
+        if (!video.close(error)) fail(1, error);
+    }
+
+private:
+    const cOptions& options;
+    cMainDemo demo;
+    cTrackSpectrum music;
+    cFrameTarget target;
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const cOptions options = parseOptions(argc, argv);
-    cMainDemo demo(options.seed);
-    std::string error;
-    if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune-render: %s\n", error.c_str());
-    demo.setDisplayMode(options.width, options.height, 0, false);
-    addTimeline(demo);
-
-    cFrameTarget target;
-    demo.window = new cWindow();
-    if (!demo.window->create("Kestrune render", nullptr, 64, 64, false, 0) ||
-        !target.create(options.width, options.height, error)) {
-        fail(1, error.empty() ? "cannot open a GL context" : error);
+    cRenderer renderer(options);
+    renderer.open();
+    if (options.video.empty()) {
+        renderer.writeFrames();
+    } else {
+        renderer.writeVideo();
     }
-    // The parts see the frame size, not the helper window's.
-    demo.window->width = options.width;
-    demo.window->height = options.height;
-    demo.window->setProjection();
-    demo.loadData();
-
-    std::error_code folderError;
-    std::filesystem::create_directories(options.out, folderError);
-    auto save = [&](double time) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/%06ld.png", static_cast<long>(time));
-        if (!target.writePng(options.out + name, error)) fail(1, error);
-        if (!options.quiet) std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
-    };
-    // Every frame of the grid is drawn so stateful parts evolve as at that frame rate; a listed
-    // time between two grid frames is drawn exactly, in order.
-    const double step = 1000.0 / options.fps;
-    std::size_t next = 0;
-    for (long frame = 0; next < options.frames.size(); ++frame) {
-        const double gridTime = options.from + static_cast<double>(frame) * step;
-        while (next < options.frames.size() && options.frames[next] < gridTime) {
-            demo.renderFrame(static_cast<float>(options.frames[next]));
-            save(options.frames[next++]);
-        }
-        if (next == options.frames.size()) break;
-        demo.renderFrame(static_cast<float>(gridTime));
-        while (next < options.frames.size() && options.frames[next] == gridTime) save(options.frames[next++]);
-    }
-    demo.window->destroy();
-    SDL_Quit();
+    renderer.close();
     return 0;
 }

@@ -1,0 +1,167 @@
+// The offline renderer as a user runs it: argument errors, frame-exact reproducible PNGs, a
+// frame's content, failures, and the video when ffmpeg is installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include "resources/png_loader.h"
+#include "tests/support/png_files.h"
+
+namespace {
+const std::string tool = KESTRUNE_BINARY_DIR "/kestrune-render";
+// Small and near the frame, so each run takes a few seconds even on a loaded machine.
+const std::string quickFrame = " --size 160x120 --fps 10 --from 39500 --frames 40000";
+
+struct cRun {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+cRun run(const std::string& arguments)
+{
+    const std::string command = tool + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    cRun result{-1, ""};
+    std::array<char, 4096> chunk;
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool haveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+}
+
+TEST(RenderToolArguments, BadArgumentsExitWithTwoAndSayWhatIsWrong)
+{
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--bogus 1", "unknown option --bogus"},
+        {"--size 160by120 --frames 0 --out x", "bad size \"160by120\""},
+        {"--size 0x120 --frames 0 --out x", "bad size"},
+        {"--fps 0 --frames 0 --out x", "--fps must be between 0 and 1000"},
+        {"--fps ten --frames 0 --out x", "bad number for --fps: \"ten\""},
+        {"--frames 10,,20 --out x", "bad number for --frames"},
+        {"--from 500 --frames 100 --out x", "a listed frame lies before --from"},
+        {"--to 500 --frames 600 --out x", "a listed frame lies after --to"},
+        {"--from 500 --to 400 --video x.mp4", "--to must lie after --from"},
+        {"--frames 100", "--frames and --out, or --video, are required"},
+        {"--out x", "--frames and --out, or --video, are required"},
+        {"", "--frames and --out, or --video, are required"},
+        {"--video x.mp4 --frames 100 --out x", "--video excludes --frames and --out"},
+        {"--video x.mp4 --size 161x120", "--video needs an even width and height"},
+        {"--seed -3 --frames 0 --out x", "--seed must be a whole number"},
+        {"--frames", "missing value after --frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const cRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.output.rfind("kestrune-render: ", 0), 0u) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
+TEST(RenderToolArguments, HelpDescribesTheOptions)
+{
+    const cRun result = run("--help");
+    EXPECT_EQ(result.status, 0);
+    for (const char* option : {"--size", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--quiet"}) {
+        EXPECT_NE(result.output.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(RenderToolFrames, SameArgumentsGiveTheSameBytes)
+{
+    cTempFolder first, second;
+    ASSERT_EQ(run(quickFrame + " --quiet --out " + first.path).status, 0);
+    const cRun again = run(quickFrame + " --out " + second.path);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("040000.png"), std::string::npos) << "names the file it wrote";
+    const std::string bytes = readFile(first.file("040000.png"));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == readFile(second.file("040000.png")));
+}
+
+TEST(RenderToolFrames, CubeFieldFrameHasTheInterlaceRows)
+{
+    cTempFolder folder;
+    ASSERT_EQ(run(quickFrame + " --quiet --out " + folder.path).status, 0);
+    cDecodedPicture picture;
+    std::string error;
+    ASSERT_TRUE(decodePng(folder.file("040000.png"), defaultMaxPictureSide, picture, error)) << error;
+    ASSERT_EQ(picture.width, 160);
+    ASSERT_EQ(picture.height, 120);
+    ASSERT_EQ(picture.components, 3);
+    // The black interlace covers two rows of every four mostly, the other two a little: rows
+    // 0 and 1 of each period are far darker than rows 2 and 3 over the whole picture.
+    std::array<double, 4> phaseSum{};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int i = 0; i < picture.width * 3; ++i) {
+            phaseSum[y % 4] += picture.pixels[static_cast<std::size_t>(y * picture.width * 3 + i)];
+        }
+    }
+    const double lighter = std::min(phaseSum[2], phaseSum[3]);
+    EXPECT_GT(lighter, 0.0) << "the scene shows between the rows";
+    EXPECT_LT(phaseSum[0], 0.5 * lighter);
+    EXPECT_LT(phaseSum[1], 0.5 * lighter);
+}
+
+TEST(RenderToolFrames, UnwritableFolderFailsWithOne)
+{
+    const cRun result = run(quickFrame + " --quiet --out /proc/kestrune-render-test");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("kestrune-render: /proc/kestrune-render-test/040000.png: cannot write the file"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST(RenderToolVideo, WritesH264WithTheMusicAsAac)
+{
+    if (!haveProgram("ffmpeg") || !haveProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+    cTempFolder folder;
+    const std::string video = folder.file("span.mp4");
+    const cRun result = run("--size 160x120 --fps 10 --from 40000 --to 41000 --video " + video);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("10/10 frames"), std::string::npos) << "progress bar: " << result.output;
+
+    const std::string bytes = readFile(video);
+    // Fast start: the index comes before the media data, so players start before the download ends.
+    ASSERT_NE(bytes.find("moov"), std::string::npos);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+    const std::string streams =
+        "ffprobe -v error -show_entries stream=codec_name,pix_fmt,nb_frames,duration -of csv=p=0 " + video;
+    FILE* pipe = popen(streams.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 1024> text{};
+    const std::string probed(text.data(), std::fread(text.data(), 1, text.size(), pipe));
+    pclose(pipe);
+    EXPECT_NE(probed.find("h264,yuv420p"), std::string::npos) << probed;
+    EXPECT_NE(probed.find(",10\n"), std::string::npos) << "ten frames: " << probed;
+    EXPECT_NE(probed.find("aac"), std::string::npos) << probed;
+}
+
+TEST(RenderToolVideo, QuietRendersWithoutProgress)
+{
+    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    cTempFolder folder;
+    const cRun result = run("--size 160x120 --fps 10 --from 40000 --to 40300 --quiet --video " + folder.file("q.mp4"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("frames"), std::string::npos) << result.output;
+}

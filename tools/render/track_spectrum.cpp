@@ -1,0 +1,55 @@
+#include "tools/render/track_spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+constexpr int rate = 44100;
+constexpr int channels = 2;
+}
+
+void cTrackSpectrum::init(const std::string& path)
+{
+    samples.clear();
+    // The silent driver is enough: the mixer is only asked to decode and convert the file.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudioDevice(rate, AUDIO_S16SYS, channels, 1024, nullptr, 0) != 0) {
+        std::fprintf(stderr, "%s: cannot open the decoder (%s)\n", path.c_str(), SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+        const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        samples.resize(chunk->alen / sizeof(std::int16_t) / channels * channels);
+        std::transform(pcm, pcm + samples.size(), samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
+        Mix_FreeChunk(chunk);
+    } else {
+        std::fprintf(stderr, "%s: not a playable music file (%s)\n", path.c_str(), Mix_GetError());
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void cTrackSpectrum::getSpectrum(float* buffer)
+{
+    const long long trackFrames = static_cast<long long>(samples.size() / channels);
+    if (trackFrames == 0) {
+        std::fill(buffer, buffer + cSpectrumAnalyser::binCount, 0.0f);
+        return;
+    }
+    // Before the start the device has played nothing yet: those frames are silent.
+    const long long end = std::llround(time * rate / 1000.0);
+    for (int i = 0; i < cSpectrumAnalyser::frameCount; ++i) {
+        const long long frame = end - cSpectrumAnalyser::frameCount + i;
+        const std::size_t at = static_cast<std::size_t>(frame % trackFrames) * channels;
+        window[2 * i] = frame < 0 ? 0.0f : samples[at];
+        window[2 * i + 1] = frame < 0 ? 0.0f : samples[at + 1];
+    }
+    analyser.analyse(window.data(), buffer);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The soundtrack for offline renders: the track is decoded once, and the spectrum for a frame
+// is taken from the samples at that frame's time, so no sound device or clock is involved.
+#include <string>
+#include <vector>
+
+#include "app/music.h"
+
+class cTrackSpectrum : public cMusic {
+public:
+    // Decodes the whole file to 44100 Hz stereo, as the demo plays it; a missing or unreadable
+    // file is said in one line on standard error and reads as silence.
+    void init(const std::string& path) override;
+    void play() override {}
+    void stop() override {}
+    // The spectrum of the 1024 frames ending at the time last set, the track looping as in the demo.
+    void getSpectrum(float* buffer) override;
+    void setTime(double milliseconds) { time = milliseconds; }
+
+private:
+    std::vector<float> samples;  // interleaved left/right in -1..1
+    cSpectrumAnalyser analyser;
+    std::vector<float> window = std::vector<float>(2 * cSpectrumAnalyser::frameCount);
+    double time = 0.0;
+};
