@@ -261,10 +261,10 @@ def captionLayer(label, name, height, width):
     over(layer, INK, panel * 0.78)
     border = np.clip(panel - panelMask(margin + 6, 22), 0, 1)
     neonStroke(layer, border, MAGENTA, 8, 1.3)
-    small = textMask(label.upper(), height, width, (margin + 50, margin + 34, width * 0.6, margin + 84),
+    small = textMask(label.upper(), height, width, (margin + 50, margin + 30, width * 0.7, margin + 100),
                      font=FONT_MONO, spacing=0.4, align="left")
     neonStroke(layer, small, MAGENTA, 4, 1.2)
-    big = textMask(name, height, width, (margin + 110, 185, width - margin - 110, 325))
+    big = textMask(name, height, width, (margin + 110, 200, width - margin - 110, 340))
     neonStroke(layer, big, CYAN, 10, 1.3)
     return layer
 
