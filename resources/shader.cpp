@@ -33,7 +33,10 @@ bool cShader::compile(const char* text, int length, GLenum newTarget)
     glGetError();
     glEnable(target);
     glBindProgramARB(target, id);
-    glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
+    // The length tells the driver where the text ends, yet Mesa's parser also runs strlen over
+    // it: a NUL-ended copy keeps that inside the buffer (and an empty text is never null).
+    const std::string program(text, text + length);
+    glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, program.c_str());
     // Only a rejected text counts; any other flag is read, cleared and ignored.
     valid = glGetError() != GL_INVALID_OPERATION;
     if (!valid) {
@@ -49,7 +52,6 @@ void cShaderLoader::load(cShader* shader, const std::string& path, GLenum target
     cInputFile input(path);
     std::vector<char> text(static_cast<std::size_t>(input.getSize()));
     input.read(text.size(), 1, text.data());
-    // An empty file still hands the driver a real (empty) string, never a null pointer.
-    shader->compile(text.empty() ? "" : text.data(), static_cast<int>(text.size()), target);
+    shader->compile(text.data(), static_cast<int>(text.size()), target);
     input.close();
 }

@@ -1,13 +1,18 @@
 // Scanning the asset folder: which names load as what, progress reports, and look-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <png.h>
 
 #include "engine/demo.h"
+#include "engine/messages.h"
 #include "resources/folder_scan.h"
+#include "resources/mesh.h"
+#include "resources/shader.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/n3d_files.h"
 #include "tests/support/png_files.h"
 
 namespace {
@@ -74,4 +79,91 @@ TEST(Registry, AMissingFolderStillSetsUpAndCompletes)
     demo.loadData();
     EXPECT_EQ(demo.progress, (std::vector<float>{1.0f}));
     EXPECT_TRUE(demo.textures.empty());
+}
+
+namespace {
+std::vector<std::string> boxTexts;
+void recordBox(const std::string& text, const std::string&) { boxTexts.push_back(text); }
+
+const std::string vertexText = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
+const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
+
+// A folder with a good and a broken mesh and programs of both kinds, one of them marked twice.
+void writeMeshesAndPrograms(const cTempFolder& folder)
+{
+    cN3DSpec triangle;
+    triangle.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    triangle.indices = {0, 1, 2};
+    folder.write("cube.N3D", makeN3D(triangle).bytes);
+    folder.write("broken.N3D", makeN3D(triangle).bytes.substr(0, 30));
+    folder.write("v.vso", vertexText);
+    folder.write("f.pso", fragmentText);
+    folder.write("x.vso.pso", fragmentText);
+}
+
+// Loads the folder with the message boxes recorded; returns what went to standard error.
+std::string loadRecorded(cRecordingDemo& demo, const cTempFolder& folder)
+{
+    boxTexts.clear();
+    const cMessageBox previousBox = setMessageBox(recordBox);
+    demo.dataFolder = folder.path;
+    testing::internal::CaptureStderr();
+    demo.loadData();
+    setMessageBox(previousBox);
+    return testing::internal::GetCapturedStderr();
+}
+}  // namespace
+
+TEST(Registry, FilesMeshesAndProgramsUnderTheirNames)
+{
+    cGlContext gl;
+    cTempFolder folder;
+    writeMeshesAndPrograms(folder);
+    cRecordingDemo demo;
+    const std::string loadErrors = loadRecorded(demo, folder);
+
+    EXPECT_EQ(demo.progress, (std::vector<float>{1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f, 1.0f}));
+    EXPECT_NE(loadErrors.find(folder.file("broken.N3D") + ": file ends inside the positions\n"), std::string::npos);
+    ASSERT_EQ(demo.meshes.size(), 2u);
+    EXPECT_EQ(demo.findMesh("cube.N3D"), demo.meshes.at("cube.N3D"));
+    EXPECT_EQ(demo.findMesh("cube.N3D")->triangleCount, 1u);
+
+    // The empty and the absent mesh are said once each, however often they are asked for.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
+    EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
+    EXPECT_EQ(demo.findMesh("absent.N3D"), nullptr);
+    const std::string lookUpErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(lookUpErrors.begin(), lookUpErrors.end(), '\n'), 2);
+    EXPECT_NE(lookUpErrors.find("broken.N3D"), std::string::npos);
+    EXPECT_NE(lookUpErrors.find("absent.N3D"), std::string::npos);
+
+    ASSERT_EQ(demo.shaders.size(), 3u);
+    EXPECT_TRUE(demo.shaders.at("v.vso")->valid);
+    EXPECT_EQ(demo.shaders.at("v.vso")->target, GLenum(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_TRUE(demo.shaders.at("f.pso")->valid);
+    // Compiled first as a vertex program (refused: one box) and then as a fragment program,
+    // which is the object the entry keeps.
+    EXPECT_EQ(boxTexts.size(), 1u);
+    EXPECT_TRUE(demo.shaders.at("x.vso.pso")->valid);
+    EXPECT_EQ(demo.shaders.at("x.vso.pso")->target, GLenum(GL_FRAGMENT_PROGRAM_ARB));
+}
+
+TEST(Registry, ADriverWithoutProgramsSkipsTheProgramFiles)
+{
+    cGlContext gl;
+    cTempFolder folder;
+    writeMeshesAndPrograms(folder);
+    hideProgramExtensions(true);
+    cRecordingDemo demo;
+    const std::string errors = loadRecorded(demo, folder);
+    hideProgramExtensions(false);
+
+    EXPECT_TRUE(demo.shaders.empty());
+    EXPECT_TRUE(boxTexts.empty());
+    EXPECT_EQ(demo.progress.size(), 6u);
+    ASSERT_NE(demo.findMesh("cube.N3D"), nullptr);
+    // One line for the refused mesh, one for all the skipped programs.
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    EXPECT_NE(errors.find("program files are skipped"), std::string::npos);
 }
