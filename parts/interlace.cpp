@@ -1,10 +1,10 @@
 #include "parts/interlace.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 
 #include "app/window.h"
 #include "engine/demo.h"
+#include "math/overlay.h"
 
 void cInterlace::setup()
 {
@@ -17,15 +17,7 @@ void cInterlace::setup()
 void cInterlace::draw(float time)
 {
     glColor4f(0.0f, 0.0f, 0.0f, alpha);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 1.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    beginScreenSpace();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture.bind(0);
@@ -37,8 +29,5 @@ void cInterlace::draw(float time)
     glTexCoord2f(1.0f, vTop); glVertex2f(1.0f, 0.0f);
     glTexCoord2f(1.0f, vBottom); glVertex2f(1.0f, 1.0f);
     glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endScreenSpace();
 }
