@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils
   python3-numpy python3-pil fonts-dejavu-core
+  ffmpeg lame sox libsox-fmt-mp3
 )
 
 missing=()
