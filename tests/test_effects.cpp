@@ -9,6 +9,7 @@
 #include "parts/interlace.h"
 #include "parts/radial_blur.h"
 #include "resources/frame_target.h"
+#include "resources/shader.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -100,6 +101,40 @@ TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 512);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
+{
+    cGlContext gl(512, 512);
+    cDemo demo;
+    demo.window = &gl.window;
+    auto blurred = [&](bool withPrograms) {
+        hideProgramExtensions(!withPrograms);
+        cRadialBlur blur(10, 0.5f);
+        demo.addPart(&blur, 0.0f, 1000.0f, 2);
+        blur.setup();
+        blur.prepare();
+        clearTo(0.1f);
+        // Uneven colours and edges, so rounding and each copy's border show.
+        for (int i = 0; i < 6; ++i) {
+            const float f = static_cast<float>(i) / 6.0f;
+            drawScreenQuad(nullptr, 0.1f + f * 0.5f, 0.2f + f * 0.3f, 0.23f, 0.17f, cVector3(f, 1.0f - f, 0.7f), 0.6f,
+                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        blur.draw(0.0f);
+        demo.parts.clear();
+        hideProgramExtensions(false);
+        return gl.readPixels();
+    };
+    const auto onePass = blurred(true);
+    const auto copies = blurred(false);
+    ASSERT_EQ(onePass.size(), copies.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        ASSERT_NEAR(onePass[i], copies[i], 2) << "byte " << i;
+        differing += onePass[i] != copies[i];
+    }
+    EXPECT_LT(differing, static_cast<int>(copies.size() / 100));
 }
 
 TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
