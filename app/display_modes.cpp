@@ -62,7 +62,8 @@ std::optional<cModeList> buildModeList(const std::vector<cDisplayMode>& platform
 
 bool enumerateModes(cModeList& list, std::string& error)
 {
-    // Only for the query: the window opens SDL's video again after the dialog has gone.
+    // SDL's video stays open for the window: a bare X server resets when its last client
+    // leaves, and a dialog or window opening during that reset would find no display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = sdlFailure();
         return false;
@@ -77,9 +78,10 @@ bool enumerateModes(cModeList& list, std::string& error)
     SDL_DisplayMode current;
     if (SDL_GetDesktopDisplayMode(0, &current) == 0) desktop = fromSdl(current);
     std::optional<cModeList> built = buildModeList(platformModes, desktop);
-    if (!built) error = sdlFailure();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!built) return false;
+    if (!built) {
+        error = sdlFailure();
+        return false;
+    }
     list = *built;
     return true;
 }

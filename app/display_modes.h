@@ -28,5 +28,5 @@ std::optional<cModeList> buildModeList(const std::vector<cDisplayMode>& platform
                                        const std::optional<cDisplayMode>& desktop);
 
 // Asks SDL for the primary display's modes and builds the list; false with a reason when
-// not even the desktop's mode can be read.
+// not even the desktop's mode can be read. Leaves SDL's video initialised for the window.
 bool enumerateModes(cModeList& list, std::string& error);

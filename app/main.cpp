@@ -40,7 +40,10 @@ int main(int, char**)
         return 1;
     }
     const std::optional<cDialogChoice> choice = showDialog(modes);
-    if (!choice) return 0;
+    if (!choice) {
+        SDL_Quit();
+        return 0;
+    }
     if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune: %s\n", error.c_str());
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);

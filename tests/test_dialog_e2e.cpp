@@ -70,12 +70,13 @@ cXWindow rootWindow()
     return root;
 }
 
-// Focus first, as a window manager would, so keyboard navigation has a widget to start from.
+// Focus first, as a window manager would, so keyboard navigation has a widget to start from;
+// then real key strokes through XTEST, each released even when the window closes on the press
+// (a key left down would repeat into the next run).
 void sendKeys(const cXWindow& window, const std::string& keys)
 {
-    const std::string command =
-        "xdotool windowfocus " + window.id + " key --window " + window.id + " " + keys + " 2>/dev/null";
-    std::system(command.c_str());
+    std::system(("xdotool windowfocus " + window.id + " 2>/dev/null").c_str());
+    std::system(("xdotool key " + keys + " 2>/dev/null").c_str());
 }
 
 bool pollUntil(const std::function<bool()>& condition)
@@ -129,7 +130,8 @@ public:
 
 // A private Xvfb: the demo and other test programs force the keyboard focus onto their windows
 // when no window manager runs, which would break keyboard navigation on a shared server. Its
-// odd size shows that the demo takes its size from the listed mode.
+// odd size shows that the demo takes its size from the listed mode; no reset between runs, when
+// the last client has left, so the next run never meets a server that is resetting.
 class cXServer {
 public:
     cXServer()
@@ -137,7 +139,7 @@ public:
         int ready[2];
         if (pipe(ready) != 0) return;
         server = std::make_unique<cProgram>(std::vector<std::string>{
-            "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1152x864x24", "-nolisten", "tcp"});
+            "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1152x864x24", "-nolisten", "tcp", "-noreset"});
         close(ready[1]);
         // Xvfb writes its display number once it accepts clients; end of file means it died.
         char number[16] = {};
