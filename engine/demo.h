@@ -68,5 +68,6 @@ private:
     std::vector<cPart*> activeParts;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<std::string> reportedMissing;
+    bool assetsAbsent = false;
     void reportMissing(const std::string& name);
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -37,6 +39,13 @@ void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& na
 bool cDemo::loadData()
 {
     const std::vector<std::string> names = listAssetNames(dataFolder);
+    // With nothing to load, one line says so instead of one per name the parts ask for; a
+    // missing folder was already reported by whoever looked for it.
+    assetsAbsent = names.empty();
+    std::error_code folderError;
+    if (assetsAbsent && std::filesystem::exists(dataFolder, folderError)) {
+        std::fprintf(stderr, "%s: no asset files; the production plays without them\n", dataFolder.c_str());
+    }
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
     bool programSkipReported = false;
@@ -48,11 +57,14 @@ bool cDemo::loadData()
             cTexture* texture = new cTexture();
             textures[name] = texture;
             cPngLoader().load(texture, path);
+            // The loader has named the file and the reason; look-ups need not name it again.
+            if (texture->id == 0) reportedMissing.push_back(name);
         }
         if (kinds.mesh) {
             cMesh* mesh = new cMesh();
             meshes[name] = mesh;
             cN3DLoader(mesh, path);
+            if (mesh->empty()) reportedMissing.push_back(name);
         }
         if (kinds.vertexProgram) loadProgram(shaders, name, path, GL_VERTEX_PROGRAM_ARB, programSkipReported);
         if (kinds.fragmentProgram) loadProgram(shaders, name, path, GL_FRAGMENT_PROGRAM_ARB, programSkipReported);
@@ -66,7 +78,7 @@ bool cDemo::loadData()
 
 void cDemo::reportMissing(const std::string& name)
 {
-    if (std::find(reportedMissing.begin(), reportedMissing.end(), name) != reportedMissing.end()) return;
+    if (assetsAbsent || std::find(reportedMissing.begin(), reportedMissing.end(), name) != reportedMissing.end()) return;
     reportedMissing.push_back(name);
     std::fprintf(stderr, "%s/%s: missing or unreadable; what needs it is left out\n", dataFolder.c_str(),
                  name.c_str());

@@ -24,7 +24,7 @@ cShader::cShader()
     if (glGenProgramsARB) glGenProgramsARB(1, &id);
 }
 
-bool cShader::compile(const char* text, int length, GLenum newTarget)
+bool cShader::compile(const char* text, int length, GLenum newTarget, const std::string& fileName)
 {
     target = newTarget;
     valid = false;
@@ -41,7 +41,8 @@ bool cShader::compile(const char* text, int length, GLenum newTarget)
     valid = glGetError() != GL_INVALID_OPERATION;
     if (!valid) {
         const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-        showMessage(error ? reinterpret_cast<const char*>(error) : "", "");
+        const std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
+        showMessage(fileName.empty() ? driverText : fileName + ": " + driverText, "");
     }
     glDisable(target);
     return valid;
@@ -52,6 +53,6 @@ void cShaderLoader::load(cShader* shader, const std::string& path, GLenum target
     cInputFile input(path);
     std::vector<char> text(static_cast<std::size_t>(input.getSize()));
     input.read(text.size(), 1, text.data());
-    shader->compile(text.data(), static_cast<int>(text.size()), target);
+    shader->compile(text.data(), static_cast<int>(text.size()), target, path);
     input.close();
 }

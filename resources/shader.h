@@ -14,8 +14,9 @@ public:
     // Reserves the program name.
     cShader();
     // Compiles the text into this program for the target. A text the driver rejects is shown
-    // with the driver's own error string; the target's program mode is left disabled.
-    bool compile(const char* text, int length, GLenum newTarget);
+    // with the driver's own error string, after the file's name when one is given; the
+    // target's program mode is left disabled.
+    bool compile(const char* text, int length, GLenum newTarget, const std::string& fileName = "");
 };
 
 class cShaderLoader {

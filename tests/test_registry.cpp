@@ -81,6 +81,28 @@ TEST(Registry, AMissingFolderStillSetsUpAndCompletes)
     EXPECT_TRUE(demo.textures.empty());
 }
 
+TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
+{
+    cTempFolder folder;
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        // Whoever looked for the folder has said it is missing.
+        {folder.file("absent"), ""},
+        {folder.path, folder.path + ": no asset files; the production plays without them\n"},
+    };
+    for (const auto& c : cases) {
+        cRecordingDemo demo;
+        demo.dataFolder = c.path;
+        testing::internal::CaptureStderr();
+        demo.loadData();
+        EXPECT_EQ(demo.findTexture("logo.png"), nullptr);
+        EXPECT_EQ(demo.findMesh("cube.N3D"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.path;
+    }
+}
+
 namespace {
 std::vector<std::string> boxTexts;
 void recordBox(const std::string& text, const std::string&) { boxTexts.push_back(text); }
@@ -128,14 +150,16 @@ TEST(Registry, FilesMeshesAndProgramsUnderTheirNames)
     EXPECT_EQ(demo.findMesh("cube.N3D"), demo.meshes.at("cube.N3D"));
     EXPECT_EQ(demo.findMesh("cube.N3D")->triangleCount, 1u);
 
-    // The empty and the absent mesh are said once each, however often they are asked for.
+    // The broken mesh was named by its loader, the absent one is said at its first look-up:
+    // each once, however often they are asked for.
     testing::internal::CaptureStderr();
     EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
     EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
     EXPECT_EQ(demo.findMesh("absent.N3D"), nullptr);
+    EXPECT_EQ(demo.findMesh("absent.N3D"), nullptr);
     const std::string lookUpErrors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(lookUpErrors.begin(), lookUpErrors.end(), '\n'), 2);
-    EXPECT_NE(lookUpErrors.find("broken.N3D"), std::string::npos);
+    EXPECT_EQ(std::count(lookUpErrors.begin(), lookUpErrors.end(), '\n'), 1) << lookUpErrors;
+    EXPECT_EQ(lookUpErrors.find("broken.N3D"), std::string::npos);
     EXPECT_NE(lookUpErrors.find("absent.N3D"), std::string::npos);
 
     ASSERT_EQ(demo.shaders.size(), 3u);

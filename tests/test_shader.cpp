@@ -91,7 +91,7 @@ TEST_F(Programs, ValidTextsCompileQuietlyAndLeaveTheTargetOff)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(Programs, RejectedTextShowsTheDriversWordsOnce)
+TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
 {
     const cShader shader = loadFile("y.pso", misspeltFragmentProgram, GL_FRAGMENT_PROGRAM_ARB);
     EXPECT_FALSE(shader.valid);
@@ -99,9 +99,9 @@ TEST_F(Programs, RejectedTextShowsTheDriversWordsOnce)
     ASSERT_EQ(messages.size(), 1u);
     const std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
     EXPECT_FALSE(driverText.empty());
-    EXPECT_EQ(messages[0].text, driverText);
+    EXPECT_EQ(messages[0].text, folder.file("y.pso") + ": " + driverText);
     EXPECT_EQ(messages[0].caption, "");
-    EXPECT_EQ(stderrText, driverText + "\n");
+    EXPECT_EQ(stderrText, messages[0].text + "\n");
 }
 
 TEST_F(Programs, TheCallerChoosesTheTarget)
