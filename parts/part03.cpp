@@ -1,5 +1,7 @@
 #include "parts/part03.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <GL/glew.h>
@@ -24,6 +26,40 @@ constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
 constexpr int spectrumSize = 1024;
+
+using cEdge = std::array<float, 6>;
+
+cEdge edge(const cVector3& from, const cVector3& to) { return {from.x, from.y, from.z, to.x, to.y, to.z}; }
+
+// +1 when the mesh is closed with its triangles counter-clockwise seen from outside, -1 when
+// closed and clockwise, 0 when it has an open or inconsistently wound edge. Edges are
+// compared by position, since a cube with hard edges repeats its corners.
+int closedMeshOrientation(const cMesh& mesh)
+{
+    std::vector<cEdge> edges;
+    edges.reserve(3 * static_cast<std::size_t>(mesh.triangleCount));
+    double volume = 0.0;
+    for (std::uint32_t k = 0; k < mesh.triangleCount; ++k) {
+        const cVector3& a = mesh.positions[mesh.indices[3 * k]];
+        const cVector3& b = mesh.positions[mesh.indices[3 * k + 1]];
+        const cVector3& c = mesh.positions[mesh.indices[3 * k + 2]];
+        edges.push_back(edge(a, b));
+        edges.push_back(edge(b, c));
+        edges.push_back(edge(c, a));
+        const cVector3 n = b.cross(c);
+        volume += static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y + static_cast<double>(a.z) * n.z;
+    }
+    std::sort(edges.begin(), edges.end());
+    // Every edge must be matched by as many edges running the other way.
+    for (const cEdge& e : edges) {
+        const cEdge back = {e[3], e[4], e[5], e[0], e[1], e[2]};
+        const auto forward = std::equal_range(edges.begin(), edges.end(), e);
+        const auto backward = std::equal_range(edges.begin(), edges.end(), back);
+        if (forward.second - forward.first != backward.second - backward.first) return 0;
+    }
+    if (volume > 0.0) return 1;
+    return volume < 0.0 ? -1 : 0;
+}
 }
 
 void cPart03::setup()
@@ -71,44 +107,63 @@ void cPart03::draw(float time)
         }
     }
     if (!mesh) return;
-    stretchField();
+    stretchField(eye);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
     drawField();
 }
+
+float cPart03::gridX(int column) const
+{
+    return spacing * (static_cast<float>(column) - static_cast<float>(columns) * 0.5f);
+}
+
+float cPart03::gridY(int row) const { return spacing * (static_cast<float>(row) - static_cast<float>(rows) * 0.5f); }
 
 // Each cube stands at its grid place, 1.2 times the mesh's width; a cube's modelview
 // scale would turn its normals by the inverse scale, so the normals are divided here.
 void cPart03::buildField()
 {
     const std::size_t vertices = mesh->vertexCount;
-    const std::size_t corners = 3 * static_cast<std::size_t>(mesh->triangleCount);
     const std::size_t cubes = heights.size();
     fieldPositions.resize(cubes * vertices);
     fieldNormals.resize(cubes * vertices);
-    fieldIndices.resize(cubes * corners);
+    fieldIndices.resize(cubes * 3 * mesh->triangleCount);
+    drawOrder.resize(cubes);
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
-            const float x = spacing * (static_cast<float>(j) - static_cast<float>(columns) * 0.5f);
-            const float y = spacing * (static_cast<float>(i) - static_cast<float>(rows) * 0.5f);
             for (std::size_t v = 0; v < vertices; ++v) {
                 const cVector3& p = mesh->positions[v];
                 const cVector3& n = mesh->vertexNormals[v];
-                fieldPositions[cube * vertices + v].set(x + cubeWidth * p.x, y + cubeWidth * p.y, p.z);
+                fieldPositions[cube * vertices + v].set(gridX(j) + cubeWidth * p.x, gridY(i) + cubeWidth * p.y, p.z);
                 fieldNormals[cube * vertices + v].set(n.x / cubeWidth, n.y / cubeWidth, n.z);
             }
-            const std::uint32_t first = static_cast<std::uint32_t>(cube * vertices);
-            for (std::size_t k = 0; k < corners; ++k) fieldIndices[cube * corners + k] = first + mesh->indices[k];
         }
     }
+    orientation = closedMeshOrientation(*mesh);
 }
 
-// A negative height mirrors the cube below the plane.
-void cPart03::stretchField()
+// Nearest cubes are listed first, so the depth test turns most hidden pixels away before
+// they are shaded. A negative height mirrors the cube below the plane, which turns its
+// winding around: such cubes list each triangle's first two corners swapped, keeping the
+// last corner, whose normal colours the flat-shaded face.
+void cPart03::stretchField(const cVector3& eye)
 {
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const float dx = gridX(j) - eye.x;
+            const float dy = gridY(i) - eye.y;
+            const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
+            drawOrder[cube] = {dx * dx + dy * dy, static_cast<std::uint32_t>(cube)};
+        }
+    }
+    std::sort(drawOrder.begin(), drawOrder.end());
+
     const std::size_t vertices = mesh->vertexCount;
-    for (std::size_t cube = 0; cube < frameHeights.size(); ++cube) {
+    const std::size_t corners = 3 * static_cast<std::size_t>(mesh->triangleCount);
+    for (std::size_t rank = 0; rank < drawOrder.size(); ++rank) {
+        const std::size_t cube = drawOrder[rank].second;
         const float height = frameHeights[cube];
         const float inverse = height != 0.0f ? 1.0f / height : 0.0f;
         cVector3* positions = &fieldPositions[cube * vertices];
@@ -116,6 +171,14 @@ void cPart03::stretchField()
         for (std::size_t v = 0; v < vertices; ++v) {
             positions[v].z = height * mesh->positions[v].z;
             normals[v].z = mesh->vertexNormals[v].z * inverse;
+        }
+        const std::uint32_t first = static_cast<std::uint32_t>(cube * vertices);
+        const bool swap = static_cast<float>(orientation) * height < 0.0f;
+        std::uint32_t* indices = &fieldIndices[rank * corners];
+        for (std::size_t k = 0; k < corners; k += 3) {
+            indices[k] = first + mesh->indices[k + (swap ? 1 : 0)];
+            indices[k + 1] = first + mesh->indices[k + (swap ? 0 : 1)];
+            indices[k + 2] = first + mesh->indices[k + 2];
         }
     }
 }
@@ -131,7 +194,14 @@ void cPart03::drawField() const
         glClientActiveTextureARB(unit);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
+    // The far side of a closed cube is always hidden behind its near side: skip it.
+    if (orientation != 0) {
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(fieldIndices.size()), GL_UNSIGNED_INT, fieldIndices.data());
+    glDisable(GL_CULL_FACE);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
 }

@@ -3,6 +3,7 @@
 // from a camera on a key-framed path.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/part.h"
@@ -20,7 +21,7 @@ public:
     cMusic* music = nullptr;  // null plays as silence
     std::unique_ptr<cCatmullCurve> cameraCurve;
     cMesh* mesh = nullptr;
-    // This frame's height per cube, base plus the bass pulse.
+    // This frame's height per cube: the base plus the bass pulse.
     std::vector<float> frameHeights;
 
     cPart03(int columns, int rows) : columns(columns), rows(rows) {}
@@ -30,11 +31,19 @@ public:
 
 private:
     // Every cube placed and stretched into one vertex array, so the field is one draw call
-    // instead of thousands; only z and the normals' z change from frame to frame.
+    // instead of thousands; only z, the normals' z and the order change from frame to frame.
     std::vector<cVector3> fieldPositions;
     std::vector<cVector3> fieldNormals;
     std::vector<std::uint32_t> fieldIndices;
+    // Squared distance from the eye across the plane, and the cube; sorted nearest first.
+    std::vector<std::pair<float, std::uint32_t>> drawOrder;
+    // Winding of the closed mesh seen from outside (+1 counter-clockwise, -1 clockwise), or 0
+    // when it is open and every face must be drawn.
+    int orientation = 0;
+
+    float gridX(int column) const;
+    float gridY(int row) const;
     void buildField();
-    void stretchField();
+    void stretchField(const cVector3& eye);
     void drawField() const;
 };

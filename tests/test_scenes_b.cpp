@@ -1,0 +1,243 @@
+// The cube field against a cube-by-cube drawing of the same frame, its heights in silence and
+// with bass; the closing fountain's fade; the credits' caption at each third.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "app/music.h"
+#include "engine/demo.h"
+#include "math/random.h"
+#include "parts/part03.h"
+#include "parts/part04.h"
+#include "parts/part07.h"
+#include "resources/mesh.h"
+#include "resources/texture.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+// Writes a fixed level into the second bin; a negative level writes nothing, as a failed
+// read does.
+class cFakeMusic : public cMusic {
+public:
+    float level = 0.0f;
+    void getSpectrum(float* buffer) override
+    {
+        if (level >= 0.0f) buffer[1] = level;
+    }
+};
+
+enum class cWinding { counterClockwise, clockwise, openBottom };
+
+// A unit cube centred on the origin, four corners per face so every face is flat.
+void buildCube(cMesh& mesh, cWinding winding)
+{
+    const float faces[6][4][3] = {
+        {{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}},
+        {{-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {.5f, .5f, -.5f}, {.5f, -.5f, -.5f}},
+        {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {-.5f, -.5f, .5f}},
+        {{.5f, .5f, -.5f}, {-.5f, .5f, -.5f}, {-.5f, .5f, .5f}, {.5f, .5f, .5f}},
+        {{.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {.5f, .5f, .5f}, {.5f, -.5f, .5f}},
+        {{-.5f, .5f, -.5f}, {-.5f, -.5f, -.5f}, {-.5f, -.5f, .5f}, {-.5f, .5f, .5f}},
+    };
+    const int faceCount = winding == cWinding::openBottom ? 5 : 6;
+    auto* positions = new cVector3[24];
+    auto* indices = new std::uint32_t[36];
+    int corner = 0;
+    for (int f = 0; f < 6; ++f) {
+        for (int k = 0; k < 4; ++k) positions[4 * f + k] = cVector3(faces[f][k][0], faces[f][k][1], faces[f][k][2]);
+        if (f == 1 && winding == cWinding::openBottom) continue;
+        const std::uint32_t b = 4 * f;
+        const std::uint32_t ccw[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        const std::uint32_t cw[6] = {b, b + 2, b + 1, b, b + 3, b + 2};
+        for (std::uint32_t index : winding == cWinding::clockwise ? cw : ccw) indices[corner++] = index;
+    }
+    mesh.setVertices(24, positions);
+    mesh.setTriangles(2 * faceCount, indices);
+    mesh.computeNormals(winding == cWinding::clockwise, true);
+}
+
+int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+int litPixels(const std::vector<std::uint8_t>& pixels)
+{
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 16 ? 1 : 0;
+    return lit;
+}
+}
+
+class CubeField : public testing::Test {
+protected:
+    cGlContext context{160, 120};
+    cDemo demo;
+    cMesh cube;
+    cFakeMusic music;
+    cPart03 part{12, 12};
+
+    void setUpField(cWinding winding)
+    {
+        buildCube(cube, winding);
+        demo.meshes["cube.N3D"] = &cube;
+        demo.music = &music;
+        demo.addPart(&part, 35550.0f, 47400.0f, 1);
+        randomSeed(7);
+        part.setup();
+    }
+
+    std::vector<std::uint8_t> drawFrame(float time)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        part.draw(time);
+        return context.readPixels();
+    }
+};
+
+TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
+{
+    setUpField(cWinding::counterClockwise);
+    music.level = 0.5f;
+    drawFrame(40000.0f);
+    for (int column : {0, 5, 11}) {
+        const float wave = std::sin((static_cast<float>(column) + 40000.0f) * 0.01f);
+        for (int row : {0, 7}) {
+            const int cube = row * part.columns + column;
+            EXPECT_FLOAT_EQ(part.frameHeights[cube], part.heights[cube] + wave * 5.0f);
+        }
+    }
+    // A read that writes nothing must not leave the last level behind.
+    music.level = -1.0f;
+    drawFrame(40000.0f);
+    EXPECT_EQ(part.frameHeights, part.heights);
+
+    demo.music = nullptr;
+    cPart03 withoutMusic(4, 4);
+    demo.addPart(&withoutMusic, 35550.0f, 47400.0f, 1);
+    withoutMusic.setup();
+    withoutMusic.draw(40000.0f);
+    EXPECT_EQ(withoutMusic.frameHeights, withoutMusic.heights);
+    for (float height : withoutMusic.heights) {
+        EXPECT_GE(height, -10.0f);
+        EXPECT_LE(height, 10.0f);
+    }
+}
+
+TEST_F(CubeField, MissingMeshDrawsNothing)
+{
+    demo.addPart(&part, 35550.0f, 47400.0f, 1);
+    part.setup();
+    EXPECT_EQ(part.mesh, nullptr);
+    EXPECT_EQ(litPixels(drawFrame(40000.0f)), 0);
+}
+
+class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
+
+// The field is drawn in one batch, culled and sorted; it must look like every cube drawn on
+// its own with its own translation and scale, whatever the mesh's winding.
+TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
+{
+    setUpField(GetParam());
+    music.level = 0.8f;  // some cubes change sign
+    for (float time : {36500.0f, 42500.0f}) {
+        SCOPED_TRACE(time);
+        const std::vector<std::uint8_t> batched = drawFrame(time);
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+        GLfloat camera[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadMatrixf(camera);
+        for (int i = 0; i < part.rows; ++i) {
+            for (int j = 0; j < part.columns; ++j) {
+                glPushMatrix();
+                glTranslatef(2.0f * (j - part.columns * 0.5f), 2.0f * (i - part.rows * 0.5f), 0.0f);
+                glScalef(1.2f, 1.2f, part.frameHeights[i * part.columns + j]);
+                cube.draw();
+                glPopMatrix();
+            }
+        }
+        const std::vector<std::uint8_t> oneByOne = context.readPixels();
+        EXPECT_GT(litPixels(oneByOne), 1000);
+        EXPECT_LE(differingPixels(batched, oneByOne, 1), 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, CubeFieldWinding,
+                         testing::Values(cWinding::counterClockwise, cWinding::clockwise, cWinding::openBottom));
+
+TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
+{
+    cGlContext context(32, 32);
+    cDemo demo;
+    cPart04 part;
+    demo.addPart(&part, 142022.0f, 165000.0f, 1);
+    part.setup();
+    const struct { float time, opacity; } cases[] = {
+        {150000, 0}, {157000, 0}, {160000, 0.5f}, {162000, 5.0f / 6.0f}, {164000, 1},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time).y, c.opacity, 1e-5f) << c.time;
+
+    // Without "particle.png" the first sprite is an untextured red square in the middle.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    part.draw(142022.0f);
+    const auto pixels = context.readPixels();
+    const std::uint32_t centre = context.pixel(pixels, 16, 16);
+    EXPECT_NEAR(int(centre >> 24), 178, 1);  // alpha 0.7 over black
+    EXPECT_EQ(centre & 0x00FFFF00u, 0u);
+    EXPECT_EQ(context.pixel(pixels, 0, 0), rgba(0, 0, 0));
+}
+
+class Credits : public testing::Test {
+protected:
+    cGlContext context{64, 64};
+    cDemo demo;
+    cTexture captions[3];
+    cPart07 part;
+
+    void SetUp() override
+    {
+        const char* names[3] = {"_code.png", "_gfx.png", "_mzx.png"};
+        for (int i = 0; i < 3; ++i) {
+            auto* texel = new unsigned char[4]{0, 0, 0, 255};
+            texel[i] = 255;
+            captions[i].createFromPixels(1, 1, 4, GL_RGBA, texel);
+            demo.textures[names[i]] = &captions[i];
+        }
+        demo.addPart(&part, 1000.0f, 4000.0f, 1);
+        part.setup();
+    }
+};
+
+TEST_F(Credits, CaptionChangesAtEachThirdAndShowsTheLastOnTheBorders)
+{
+    const struct { float time; int caption; } cases[] = {
+        {1000, 2}, {1001, 0}, {1999, 0}, {2000, 2}, {2001, 1}, {2999, 1}, {3000, 2}, {3999, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time), &captions[c.caption]) << c.time;
+
+    const struct { float time; std::uint32_t centre; } frames[] = {
+        {1500, rgba(255, 0, 0)}, {2500, rgba(0, 255, 0)}, {2000, rgba(0, 0, 255)},
+    };
+    for (const auto& f : frames) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        part.draw(f.time);
+        const auto pixels = context.readPixels();
+        EXPECT_EQ(context.pixel(pixels, 32, 32), f.centre) << f.time;
+    }
+}
