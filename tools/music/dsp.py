@@ -52,20 +52,14 @@ def noise(n, seed):
     return np.random.default_rng(seed).standard_normal(n)
 
 
-def envelope(n, attack, release, hold=None, curve=1.0):
+def envelope(n, attack, release, hold=None):
     """Attack/hold/release gate in seconds; release follows the hold (or the
-    end of the buffer). curve > 1 makes the release fall faster early on."""
+    end of the buffer)."""
     t = np.arange(n) / SR
     hold = n / SR - release if hold is None else hold
-    up = np.clip(t / max(attack, 1e-4), 0.0, 1.0)
-    down = np.clip(1.0 - (t - hold) / max(release, 1e-4), 0.0, 1.0) ** curve
+    up = np.clip(t / attack, 0.0, 1.0) if attack > 0 else np.ones(n)
+    down = np.clip(1.0 - (t - hold) / max(release, 1e-4), 0.0, 1.0)
     return np.minimum(up, np.where(t < hold, 1.0, down))
-
-
-def decay(n, seconds, attack=0.001):
-    """Exponential decay reaching -60 dB after `seconds`, with a short fade-in."""
-    t = np.arange(n) / SR
-    return np.exp(-6.9 * t / seconds) * np.clip(t / attack, 0.0, 1.0)
 
 
 def partials(freq, length, ratios, amps, decays, attack=0.002, vibrato=0.0):

@@ -5,7 +5,7 @@ from functools import lru_cache
 import numpy as np
 
 from dsp import (SR, samples, midiToHz, constant, saw, square, sine, noise, envelope,
-                 decay, partials, svf, highpass, bandpass, lowpass, pan)
+                 partials, svf, bandpass, lowpass, pan)
 
 
 @lru_cache(maxsize=None)
@@ -16,7 +16,7 @@ def kick(tune=52.0, length=0.32, click=1.0):
     freq = tune + tune * 4.0 * np.exp(-t / 0.009) + tune * 0.7 * np.exp(-t / 0.05)
     amp = np.exp(-t / (length * 0.42)) * envelope(n, 0.0005, 0.03)
     body = sine(freq) * amp
-    tick = highpass(noise(n, 11), 1500.0) * np.exp(-t / 0.003) * 0.25 * click
+    tick = bandpass(noise(n, 11), 1500.0, 6000.0) * np.exp(-t / 0.003) * 0.15 * click
     return np.tanh(1.8 * (body + tick)) / np.tanh(1.8)
 
 
@@ -68,8 +68,8 @@ def cymbal(seed=0, length=2.6, ride=False):
                     enumerate((431.0, 587.0, 845.0, 1201.0, 1569.0, 1887.0)))
         wash = bandpass(0.35 * metal / 6.0 + noise(n, 500 + seed * 2 + ch), 3500.0 if ride else 2500.0, 12000.0, 2)
         sides.append(wash)
-    tail = length * (0.16 if ride else 0.3)
-    out = np.stack(sides) * np.exp(-t / tail) * envelope(n, 0.001, 0.05)
+    tail = length * (0.14 if ride else 0.2)
+    out = np.stack(sides) * np.exp(-t / tail) * envelope(n, 0.001, 0.3)
     if ride:
         bell = partials(2650.0, length, (1.0, 1.51, 2.33), (0.5, 0.3, 0.2), (0.6, 0.4, 0.3))
         out += np.stack([bell, bell]) * 0.6
@@ -136,12 +136,17 @@ def monoSynth(notes, length, wave="saw", cutoff=800.0, envAmount=2.0, envDecay=0
     fenv = np.zeros(n)
     accents = np.zeros(n)
     onset = np.zeros(n)
-    tiedUntil = None
-    for start, dur, midi, accent, slide in sorted(notes):
-        i, j = samples(start), min(n, samples(start + dur))
+    ordered = sorted(notes)
+    starts = [samples(note[0]) for note in ordered] + [None]
+    tied = False
+    for k, (start, dur, midi, accent, slide) in enumerate(ordered):
+        i, j = starts[k], min(n, samples(start + dur))
         if i >= n:
             continue
-        tied = tiedUntil == i
+        # A slide only ties when the next note starts where this one ends.
+        slide = slide and starts[k + 1] is not None and abs(starts[k + 1] - j) <= 2
+        if slide:
+            j = min(n, starts[k + 1])
         if tied:
             ramp = np.linspace(pitch[i - 1], midi, min(samples(glide), j - i) + 1)[1:]
             pitch[i:] = midi
@@ -153,7 +158,7 @@ def monoSynth(notes, length, wave="saw", cutoff=800.0, envAmount=2.0, envDecay=0
             onset[i:] = t[i]
         attack = 0.0 if tied else 0.003
         gate[i:j] = np.maximum(gate[i:j], envelope(j - i, attack, 0.0 if slide else release))
-        tiedUntil = j if slide else None
+        tied = slide
     base = cutoff(t) if callable(cutoff) else constant(cutoff, n)
     cut = base * (1.0 + envAmount * (1.0 + accents) * fenv)
     wobble = vibrato * np.sin(2 * np.pi * 5.2 * t) * np.clip((t - onset - 0.15) / 0.3, 0, 1)

@@ -143,13 +143,16 @@ def main():
               f" {band:12.1f} {full:14.1f}")
     print(f"strongest 43 Hz: {max(rows)[1]}")
 
-    print("\nstrobe peak   wanted   onset found   offset    strength (relative)")
+    print("\nstrobe peak   wanted   onset found   offset    flux (relative)   hit level (relative)")
     found = [peakNear(*onsetEnvelope(mono[int((t - 0.1) * SR):int((t + 0.1) * SR)], 512, 32), 0.1, 0.04)
              for t, _ in STROBE]
     top = max(s for _, s in found)
-    for (t, wanted), (when, strength) in zip(STROBE, found):
+    spectrum = np.fft.rfft(mono)
+    presence = np.fft.irfft(spectrum * ((freqs >= 1000) & (freqs <= 8000)), len(mono))
+    levels = [np.max(np.abs(presence[int(t * SR):int((t + 0.03) * SR)])) for t, _ in STROBE]
+    for (t, wanted), (when, strength), lv in zip(STROBE, found, levels):
         print(f"{t:9.3f} s   {wanted:4.1f}   {t - 0.1 + when:9.3f} s  {1000 * (when - 0.1):+6.1f} ms   "
-              f"{strength / top:5.2f}")
+              f"{strength / top:8.2f}          {lv / max(levels):6.2f}")
 
     run = subprocess.run(["sox", args.file, "-n", "stats"], capture_output=True, text=True)
     print("\nsox stats")

@@ -54,8 +54,8 @@ class cMix:
         """Sums the buses with the shared reverb hall and a dotted-eighth echo."""
         duck = self._duckGain()
         b = self.buses
-        hall = convolve(b["reverb"], reverbResponse(2.6, 9001)) * 0.35
-        echo = pingPong(b["delay"], BEAT * 0.75, 0.45) * 0.6
+        hall = convolve(b["reverb"], reverbResponse(2.6, 9001))
+        echo = pingPong(b["delay"], BEAT * 0.75, 0.45) * 0.8
         halfDuck = 1.0 - 0.5 * (1.0 - duck)
         master = 0.85 * b["drums"] + b["fx"] + (b["bass"] + 1.6 * b["music"]) * duck + (hall + echo) * halfDuck
         return highpass(master, 24.0, 2)

@@ -14,7 +14,7 @@ import wave
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dsp import SR, samples, limit, oversampledPeak  # noqa: E402
+from dsp import SR, limit, oversampledPeak  # noqa: E402
 from measure import ebur128  # noqa: E402
 from mix import cMix  # noqa: E402
 from score import compose, CUTS  # noqa: E402

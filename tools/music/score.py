@@ -4,7 +4,7 @@ part-bar before the next cut is a fill, a roll or a riser."""
 import numpy as np
 
 import instruments as ins
-from dsp import SR, samples, noise, lowpass
+from dsp import SR, samples
 from mix import BEAT
 
 STEP = BEAT / 4.0
@@ -107,15 +107,15 @@ class cSection:
 
     def progression(self, names, firstBar=0, barsEach=1, bars=None):
         """(start, duration, chord name) in beats over whole bars, cut at the section end."""
-        out, bar = [], firstBar
+        out = []
         total = bars if bars is not None else int(np.ceil(self.beats / 4.0)) - firstBar
         for k in range(int(np.ceil(total / barsEach))):
             b0 = (firstBar + k * barsEach) * 4
             out.append((b0, min(barsEach * 4, self.beats - b0), names[k % len(names)]))
         return [c for c in out if c[1] > 0]
 
-    def pad(self, chords, cutoff, gain=0.25, voices=5, attack=0.35, release=0.9, octave=0, seed=0, reverb=0.3):
-        spans = [(self.rel(b), self.rel(d), [m + octave for m in CHORDS[c]] + [ROOTS[c] + 12 + octave])
+    def pad(self, chords, cutoff, gain=0.25, voices=5, attack=0.35, release=0.9, seed=0, reverb=0.3):
+        spans = [(self.rel(b), self.rel(d), list(CHORDS[c]) + [ROOTS[c] + 12])
                  for b, d, c in chords]
         sound = ins.supersaw(spans, self.length + release, cutoff, voices, attack=attack, release=release, seed=seed)
         self.mix.add("music", self.start, sound, gain, reverb=reverb)
@@ -140,14 +140,15 @@ class cSection:
         self.synthLine(notes, "bass", gain, reverb=0.05, delay=0.08, wave="saw", cutoff=cutoff,
                        resonance=resonance, envAmount=envAmount, envDecay=0.09, drive=2.5, glide=0.06)
 
-    def rollingBass(self, chords, gain=0.32, pattern=".xxx", octave=0):
+    def rollingBass(self, chords, gain=0.32):
+        """Three sixteenths after every kick, an octave jump at the end of each half bar."""
         notes = []
         for b, d, c in chords:
             for k in range(int(np.ceil(d * 4))):
                 beat = b + k / 4.0
-                if pattern[k % len(pattern)] == "x" and beat < b + d:
-                    up = 12 if (k % 8 == 7) else 0
-                    notes.append((beat, 0.2, ROOTS[c] + octave + up, 1.0 if k % 4 == 1 else 0.0, False))
+                if k % 4 and beat < b + d:
+                    up = 12 if k % 8 == 7 else 0
+                    notes.append((beat, 0.2, ROOTS[c] + up, 1.0 if k % 4 == 1 else 0.0, False))
         self.synthLine(notes, "bass", gain, wave="saw", cutoff=380.0, resonance=0.35,
                        envAmount=3.0, envDecay=0.07, drive=1.8)
 
@@ -228,7 +229,9 @@ def tunnelBuild(mix):
     fullDrums(sec, range(4, 8))
     crash(sec, 16)
     sec.acid(range(10), ACID, lambda t: 220.0 * (1600.0 / 220.0) ** (t / sec.length), gain=0.26, envAmount=2.0)
-    sec.pad(sec.progression(("Fm", "Db", "Eb", "Fm", "C"), barsEach=2), 900.0, gain=0.16, attack=1.0, seed=2)
+    sec.pad(sec.progression(("Fm", "Db", "Eb", "Fm", "Eb"), barsEach=2), 900.0, gain=0.16, attack=1.0, seed=2)
+    sec.arp(sec.progression(("Eb", "Fm", "Eb"), firstBar=4, barsEach=2), gain=0.1, brightness=0.6,
+            fade=lambda b: min(1.0, (b - 15.0) / 20.0), seed=5)
     sec.roll(32, sec.beats, gain=0.45, seed=4)
     sec.buildUp(4.5, gain=0.32, seed=2)
 
@@ -243,7 +246,7 @@ def tunnelFlare(mix):
     crash(sec, 16, seed=1)
     lfo = lambda t: 1300.0 + 900.0 * np.sin(2 * np.pi * t / (8 * BEAT * 4)) ** 2
     sec.acid(range(7), ACID, lfo, gain=0.25, envAmount=2.2)
-    chords = sec.progression(("Fm", "Db", "Ab", "Eb", "Fm", "Db", "C"))
+    chords = sec.progression(("Fm", "Db", "Ab", "Eb", "Fm", "Db", "Eb"))
     sec.pad(chords, 1800.0, gain=0.18, seed=3)
     sec.arp(chords, gain=0.1, brightness=1.2, seed=1)
     sec.roll(24, 28, gain=0.5, seed=5)
@@ -262,22 +265,22 @@ def cubes(mix):
     sec.kicks(fourFloor(sec, bars), gain=1.0, tune=43.5, length=0.5, duck=0.7)
     fullDrums(sec, bars)
     crash(sec, 16, seed=2)
-    roots = (29, 29, 25, 27, 29, 29, 25, 24)
+    roots = (29, 29, 25, 27, 29, 25, 32, 27)
     subs = [(bar * 4 + s / 4.0, 0.5 if s % 4 == 2 else 0.22, roots[bar], 1.0 if s % 4 == 2 else 0.6)
             for bar in bars for s in (2, 6, 10, 14, 15)]
     sec.sub(subs, gain=0.62)
     sec.synthLine([(b, d, m + 12, 0.0, False) for b, d, m, _ in subs], "bass", 0.1, wave="saw",
                   cutoff=500.0, resonance=0.3, envAmount=2.0, envDecay=0.08)
-    names = ("Fm", "Fm", "Db", "Eb", "Fm", "Fm", "Db", "C")
+    names = ("Fm", "Fm", "Db", "Eb") + MAIN
     for bar in bars:
         for step in (3, 6, 10) if bar % 2 == 0 else (3, 6):
-            mix.add("music", sec.at(bar * 4 + step / 4.0), ins.stab(CHORDS[names[bar]], 0.3, 1.2), 0.16,
+            mix.add("music", sec.at(bar * 4 + step / 4.0), ins.stab(CHORDS[names[bar]], 0.3, 1.2), 0.24,
                     reverb=0.2, delay=0.2)
     sec.pad(sec.progression(names), 1200.0, gain=0.1, seed=4)
     riff = melody(RIFF * 2)
     for b, d, m in riff:
         if b >= 16:
-            mix.add("music", sec.at(b), ins.pluck(m, 0.3, 0.8), 0.09, position=0.3, reverb=0.3, delay=0.3)
+            mix.add("music", sec.at(b), ins.pluck(m, 0.3, 0.8), 0.14, position=0.3, reverb=0.3, delay=0.3)
     sec.roll(30, 32, gain=0.45, seed=6)
 
 
@@ -337,7 +340,7 @@ def pyramid(mix):
     chords = sec.progression(names, bars=5)
     sec.pad(chords, lambda t: 700.0 + 500.0 * t / sec.length, gain=0.2, seed=7)
     ost = (0, 0, 12, 0, 1, 0, 13, 0, 0, 12, 0, 1, 0, 7, 0, 13)
-    notes = [(bar * 4 + s / 4.0, 0.18, 41 + ost[s] + (ROOTS[names[bar]] - 41 if bar >= 3 else 0),
+    notes = [(bar * 4 + s / 4.0, 0.18, 41 + ost[s] + (ROOTS[names[bar]] - 41 if names[bar] == "C" else 0),
               1.0 if s % 4 == 0 else 0.0, False) for bar in bars for s in range(16)]
     sec.synthLine(notes, "bass", 0.27, wave="square", cutoff=lambda t: 350.0 + 250.0 * t / 8.0,
                   resonance=0.75, envAmount=2.5, envDecay=0.08, drive=2.0)
@@ -359,7 +362,7 @@ def pyramid(mix):
 
 def breakdown(mix):
     sec = cSection(mix, CUTS[7], CUTS[8])
-    mix.add("fx", sec.start, ins.impact(7)[:, :samples(3.0)] * 0.5, 0.5, reverb=0.4)
+    mix.add("fx", sec.start, ins.impact(7), 0.25, reverb=0.4)
     chords = sec.progression(THEME, barsEach=2, bars=16)
     sec.pad(chords, lambda t: 1500.0 + 900.0 * np.sin(2 * np.pi * t / 11.0) ** 2, gain=0.24,
             voices=7, attack=1.2, release=1.8, seed=9, reverb=0.45)
