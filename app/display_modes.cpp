@@ -64,8 +64,11 @@ bool enumerateModes(cModeList& list, std::string& error)
 {
     // SDL's video stays open for the window: a bare X server resets when its last client
     // leaves, and a dialog or window opening during that reset would find no display.
+    // The dialog draws through X11, so only an X display will do: without one SDL would fall
+    // back to its invisible offscreen driver (SDL_VIDEODRIVER still overrides this).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = sdlFailure();
+        error = std::string("Error: cannot open a window: no X display (") + SDL_GetError() + ")";
         return false;
     }
     std::vector<cDisplayMode> platformModes;
