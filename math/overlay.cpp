@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include "resources/screen_picture.h"
 #include "resources/texture.h"
 
 void beginScreenSpace()
@@ -58,4 +59,28 @@ void drawScreenQuadCentered(const cTexture* texture, float centreX, float centre
 {
     drawScreenQuad(texture, centreX - width * 0.5f, centreY - height * 0.5f, width, height, colour, alpha,
                    sourceFactor, destinationFactor);
+}
+
+void drawScreenPicture(const cTexture& picture, const cVector3& colour, float alpha, GLenum sourceFactor,
+                       GLenum destinationFactor)
+{
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const cTexture* copy = screenSizedPicture(picture, viewport[2], viewport[3], [&] {
+        drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, 0, 0);
+    });
+    if (!copy) {
+        drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
+        return;
+    }
+    // The copy's row 0 is the bottom row, the overlay's texture row 0 runs along the top.
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.0f, 1.0f, 0.0f);
+    glScalef(1.0f, -1.0f, 1.0f);
+    drawScreenQuad(copy, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
 }

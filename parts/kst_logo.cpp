@@ -20,7 +20,11 @@ constexpr cCoverKey blackKeys[] = {{0.0f, 1.0f}, {static_cast<float>(flickerEnd)
 
 void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 {
-    drawScreenQuadCentered(texture, 0.5f, 0.5f, 1.0f, 1.0f, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (texture) {
+        drawScreenPicture(*texture, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 }
 

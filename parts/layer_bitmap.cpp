@@ -9,5 +9,5 @@ void cLayerBitmap::setup() { texture = owner->findTexture(fileName); }
 void cLayerBitmap::draw(float)
 {
     if (!texture) return;
-    drawScreenQuadCentered(texture, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, srcBlend, dstBlend);
+    drawScreenPicture(*texture, cVector3(1.0f, 1.0f, 1.0f), 1.0f, srcBlend, dstBlend);
 }

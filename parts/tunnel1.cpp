@@ -35,8 +35,7 @@ void addKeys(cCurve& curve, const cYKey (&keys)[n])
 void drawPicture(const cTexture* picture, float alpha)
 {
     if (!picture) return;
-    drawScreenQuadCentered(picture, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), alpha, GL_SRC_ALPHA,
-                           GL_ONE_MINUS_SRC_ALPHA);
+    drawScreenPicture(*picture, cVector3(1.0f, 1.0f, 1.0f), alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 }
 

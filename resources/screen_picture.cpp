@@ -1,0 +1,78 @@
+#include "resources/screen_picture.h"
+
+#include <map>
+#include <tuple>
+
+#include <GL/glew.h>
+
+#include "resources/texture.h"
+
+namespace {
+// The fragment state that could colour the offscreen pass is set plainly while it draws; the
+// caller's state applies later, when the copy is drawn in the picture's place.
+void drawPlainly(const std::function<void()>& draw)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    for (int unit = 1; unit < units; ++unit) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (GLenum capability : {GL_FOG, GL_ALPHA_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST,
+                              GL_COLOR_SUM, GL_DITHER}) {
+        glDisable(capability);
+    }
+    if (GLEW_ARB_fragment_program) glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    draw();
+    glPopAttrib();
+}
+}
+
+const cTexture* screenSizedPicture(const cTexture& picture, int width, int height,
+                                   const std::function<void()>& draw)
+{
+    static std::map<std::tuple<GLuint, int, int>, cTexture> copies;
+    const auto key = std::make_tuple(picture.id, width, height);
+    if (const auto found = copies.find(key); found != copies.end()) return &found->second;
+    if (!GLEW_ARB_framebuffer_object || width <= 0 || height <= 0) return nullptr;
+
+    cTexture& copy = copies[key];
+    copy.setSize(width, height);
+    copy.setFormat(GL_RGBA);
+    glGenTextures(1, &copy.id);
+    glBindTexture(GL_TEXTURE_2D, copy.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+
+    GLint previousFramebuffer = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.id, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, width, height);
+        drawPlainly(draw);
+    } else {
+        glDeleteTextures(1, &copy.id);
+        copy.id = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // Only the texture is kept; the framebuffer was the way to fill it.
+    glDeleteFramebuffers(1, &framebuffer);
+    if (copy.id == 0) {
+        copies.erase(key);
+        return nullptr;
+    }
+    return &copy;
+}
