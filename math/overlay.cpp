@@ -44,6 +44,13 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
     } else {
         glDisable(GL_TEXTURE_2D);
     }
+    // A fully transparent blended quad changes no pixel; its state is still left as promised.
+    const bool invisible = alpha <= 0.0f && sourceFactor == GL_SRC_ALPHA &&
+                           (destinationFactor == GL_ONE || destinationFactor == GL_ONE_MINUS_SRC_ALPHA);
+    if (invisible) {
+        endScreenSpace();
+        return;
+    }
     // Texture row 0 runs along the top edge, so pictures stored top row first show upright.
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(x, bottom, 0.0f);
