@@ -1,8 +1,113 @@
 #include "app/music.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-void cMusic::init(const std::string&) {}
-void cMusic::play() {}
-void cMusic::stop() {}
-void cMusic::getSpectrum(float* buffer) { std::fill(buffer, buffer + 512, 0.0f); }
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+constexpr int outputRate = 44100;
+constexpr int outputChannels = 2;
+// Frames per device buffer: about 23 ms, the same span the spectrum looks at.
+constexpr int deviceFrames = 1024;
+
+bool openMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // No format or rate changes allowed: SDL converts for the device, so the mix and the
+    // spectrum's bins stay at 44100 Hz whatever the hardware runs at.
+    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, outputChannels, deviceFrames, nullptr, 0) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+}
+
+cMusic::~cMusic() { close(); }
+
+bool cMusic::openDevice()
+{
+    if (openMixer()) return true;
+    // Without a sound card the silent driver still plays the stream and drives the spectrum.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool opened = openMixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return opened;
+}
+
+void cMusic::init(const std::string& path)
+{
+    close();
+    deviceOpen = openDevice();
+    if (!deviceOpen) {
+        std::fprintf(stderr, "%s: no audio output (%s)\n", path.c_str(), SDL_GetError());
+        return;
+    }
+    Mix_SetPostMix(collect, this);
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+        return;
+    }
+    // The mixer reads the file as it plays and closes it with the stream.
+    stream = Mix_LoadMUS_RW(SDL_RWFromFP(file, SDL_TRUE), 1);
+    if (!stream) std::fprintf(stderr, "%s: not a playable music file (%s)\n", path.c_str(), Mix_GetError());
+}
+
+void cMusic::play()
+{
+    if (stream) Mix_PlayMusic(stream, -1);
+}
+
+void cMusic::stop()
+{
+    if (stream) Mix_HaltMusic();
+}
+
+void cMusic::getSpectrum(float* buffer)
+{
+    if (!stream) {
+        std::fill(buffer, buffer + cSpectrumAnalyser::binCount, 0.0f);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(ringLock);
+        std::copy(ring.begin() + ringWrite, ring.end(), latest.begin());
+        std::copy(ring.begin(), ring.begin() + ringWrite, latest.end() - ringWrite);
+    }
+    analyser.analyse(latest.data(), buffer);
+}
+
+void cMusic::close()
+{
+    if (!deviceOpen) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    if (stream) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream);
+        stream = nullptr;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+void cMusic::collect(void* self, std::uint8_t* bytes, int length)
+{
+    auto& music = *static_cast<cMusic*>(self);
+    const auto* samples = reinterpret_cast<const std::int16_t*>(bytes);
+    int count = length / int(sizeof(std::int16_t));
+    // Only the newest ring's worth matters when the device asks for a larger buffer.
+    if (count > ringSamples) {
+        samples += count - ringSamples;
+        count = ringSamples;
+    }
+    std::lock_guard<std::mutex> hold(music.ringLock);
+    for (int i = 0; i < count; ++i) {
+        music.ring[music.ringWrite] = samples[i] / 32768.0f;
+        music.ringWrite = (music.ringWrite + 1) % ringSamples;
+    }
+}

@@ -1,15 +1,46 @@
 #pragma once
 // The soundtrack: one MP3 streamed and looped on the default output device, and the
 // spectrum of what is being played, which the cube field pulses with.
+#include <array>
+#include <cstdint>
+#include <mutex>
 #include <string>
 
+#include "app/spectrum.h"
+
+struct _Mix_Music;
+
+// One at a time: the mixer and its output device are process-wide.
 class cMusic {
 public:
-    virtual ~cMusic() = default;
-    // Opens the output device and the stream; failures leave a silent music object.
+    cMusic() = default;
+    virtual ~cMusic();
+    cMusic(const cMusic&) = delete;
+    cMusic& operator=(const cMusic&) = delete;
+
+    // Opens the output device (a silent one when no real device opens) and the stream;
+    // a missing or unreadable file is said in one line on standard error and leaves the
+    // music silent.
     virtual void init(const std::string& path);
+    // Starts the stream from its beginning, looping forever.
     virtual void play();
     virtual void stop();
     // Writes 512 magnitudes of the latest 1024 output frames (zeros without a stream).
     virtual void getSpectrum(float* buffer);
+
+private:
+    static constexpr int ringSamples = 2 * cSpectrumAnalyser::frameCount;
+
+    bool deviceOpen = false;
+    _Mix_Music* stream = nullptr;
+    cSpectrumAnalyser analyser;
+    // Written by the audio thread after each mix, read by getSpectrum.
+    std::mutex ringLock;
+    std::array<float, ringSamples> ring{};
+    int ringWrite = 0;
+    std::array<float, ringSamples> latest{};
+
+    bool openDevice();
+    void close();
+    static void collect(void* self, std::uint8_t* bytes, int length);
 };

@@ -1,0 +1,192 @@
+// The soundtrack on SDL's file-writing and silent drivers: what reaches the output, the loop
+// join, the fallback when no device opens, and a missing file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/music.h"
+
+namespace {
+const std::string tone = KESTRUNE_SOURCE_DIR "/tests/data/tone440.mp3";
+constexpr double rate = 44100.0;
+constexpr double toneHertz = 440.0;
+// 440 Hz lies between bins 10 and 11, nearer 10.
+constexpr int toneBin = 10;
+
+void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+
+// Polls until the condition holds; the bound only keeps a broken build from hanging the suite.
+bool eventually(const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::vector<float> spectrum(cMusic& music)
+{
+    std::vector<float> bins(cSpectrumAnalyser::binCount, 7.0f);
+    music.getSpectrum(bins.data());
+    return bins;
+}
+
+int loudestBin(const std::vector<float>& bins)
+{
+    return int(std::max_element(bins.begin(), bins.end()) - bins.begin());
+}
+
+// Left channel of the 16-bit stereo the disk driver writes.
+std::vector<std::int16_t> capturedLeft(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> left(bytes.size() / 4);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = std::int16_t(std::uint8_t(bytes[4 * i]) | (std::uint8_t(bytes[4 * i + 1]) << 8));
+    }
+    return left;
+}
+
+std::size_t firstSound(const std::vector<std::int16_t>& samples)
+{
+    const auto it = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 1000; });
+    return std::size_t(it - samples.begin());
+}
+
+// Sample positions where the signal rises through zero; the hysteresis keeps decoder noise
+// in a silent stretch from counting as a cycle, so a gap shows as one long interval.
+std::vector<std::size_t> risingCrossings(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to)
+{
+    constexpr int threshold = 3000;
+    std::vector<std::size_t> crossings;
+    bool low = false;
+    for (std::size_t i = from; i < to; ++i) {
+        if (samples[i] < -threshold) low = true;
+        if (low && samples[i] > threshold) {
+            crossings.push_back(i);
+            low = false;
+        }
+    }
+    return crossings;
+}
+}
+
+TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
+{
+    const std::string capture = testing::TempDir() + "music_capture_" + std::to_string(getpid()) + ".raw";
+    useDriver("disk");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    // Two and a half passes of the one-second fixture: two loop joins.
+    const std::size_t wanted = std::size_t(2.5 * rate);
+    {
+        cMusic music;
+        music.init(tone);
+        music.play();
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<std::int16_t> left = capturedLeft(capture);
+            return left.size() > firstSound(left) + wanted;
+        }));
+        music.stop();
+    }
+    const std::vector<std::int16_t> left = capturedLeft(capture);
+    std::remove(capture.c_str());
+    const std::size_t start = firstSound(left);
+    const std::vector<std::size_t> crossings = risingCrossings(left, start, start + wanted);
+    ASSERT_GT(crossings.size(), 1000u);
+
+    const double period = rate / toneHertz;
+    const double meanPeriod = double(crossings.back() - crossings.front()) / double(crossings.size() - 1);
+    EXPECT_NEAR(meanPeriod, period, 0.5);
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < crossings.size(); ++i) longest = std::max(longest, crossings[i] - crossings[i - 1]);
+    const double gapMs = (double(longest) - period) * 1000.0 / rate;
+    RecordProperty("loopGapMicroseconds", int(gapMs * 1000.0));
+    // The decoder trims the encoder's delay and padding, so the join measures no gap at all
+    // (below one sample); a millisecond allows for where a rising edge falls.
+    EXPECT_LT(gapMs, 1.0);
+}
+
+TEST(Music, WithoutADeviceTheSilentDriverStillDrivesTheSpectrum)
+{
+    useDriver("nonexistent");
+    cMusic music;
+    music.init(tone);
+    EXPECT_EQ(loudestBin(spectrum(music)), 0) << "nothing played yet";
+    music.play();
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<float> bins = spectrum(music);
+        return loudestBin(bins) == toneBin && bins[toneBin] > 0.1f;
+    }));
+    music.stop();
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<float> bins = spectrum(music);
+        return *std::max_element(bins.begin(), bins.end()) < 1e-4f;
+    }));
+}
+
+TEST(Music, UnusableFileIsSaidOnceAndLeavesASilentSpectrum)
+{
+    struct cCase {
+        std::string path;
+        std::string reason;  // empty: whatever the decoder says
+    };
+    const cCase cases[] = {
+        {"datas/no_such_track.mp3", "No such file or directory"},
+        {KESTRUNE_SOURCE_DIR "/tests/data/make_test_tone.sh", ""},
+    };
+    useDriver("dummy");
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        cMusic music;
+        testing::internal::CaptureStderr();
+        music.init(c.path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.reason.empty()) {
+            EXPECT_EQ(said.rfind(c.path + ": ", 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, c.path + ": " + c.reason + "\n");
+        }
+        music.play();
+        EXPECT_EQ(spectrum(music), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
+        music.stop();
+        EXPECT_EQ(spectrum(music), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
+    }
+}
+
+// The run never deletes its music: the process must still end cleanly while it plays or after
+// it stopped, with a device or on the silent driver.
+TEST(MusicDeathTest, ProcessEndsCleanlyWithTheMusicLeftOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* driver : {"dummy", "nonexistent"}) {
+        for (const bool stopFirst : {false, true}) {
+            SCOPED_TRACE(std::string(driver) + (stopFirst ? ", stopped" : ", playing"));
+            EXPECT_EXIT(
+                {
+                    useDriver(driver);
+                    auto* music = new cMusic();
+                    music->init(tone);
+                    music->play();
+                    if (stopFirst) music->stop();
+                    std::exit(0);
+                },
+                testing::ExitedWithCode(0), "");
+        }
+    }
+}
