@@ -1,6 +1,10 @@
 // Frame time per timeline segment at the given sizes, as median and 95th percentile, beside a
 // floor measured in the same run (a frame that only clears). Renders offscreen with glFinish
-// after every frame so the figures are the GL's real work, not queueing.
+// after every frame so the figures are the GL's real work, not queueing. The submit column is
+// the time until renderFrame returns, before the rasteriser's work is waited for: the
+// program's own work plus the driver's vertex processing and any read-back that waits for the
+// picture. Start-up is the time from the start of loading to the first finished frame, beside
+// decoding the same PNG files alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +19,9 @@
 #include "app/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
+#include "resources/folder_scan.h"
 #include "resources/frame_target.h"
+#include "resources/png_loader.h"
 
 namespace {
 
@@ -35,13 +41,39 @@ cFigures figures(std::vector<double> samples)
     return {samples[samples.size() / 2], samples[std::min(samples.size() - 1, samples.size() * 95 / 100)]};
 }
 
+double since(std::chrono::steady_clock::time_point begin)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+struct cFrameTime {
+    double submitted;  // until the draw calls returned
+    double finished;   // until the GL finished them
+};
+
 template <typename Draw>
-double timeFrame(Draw draw)
+cFrameTime timeFrame(Draw draw)
 {
     const auto begin = std::chrono::steady_clock::now();
     draw();
+    const double submitted = since(begin);
     glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return {submitted, since(begin)};
+}
+
+// Decoding alone, without upload or mip-maps: what loading the pictures cannot go below.
+double decodeOnly(const std::string& folder)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    for (const std::string& name : listAssetNames(folder)) {
+        if (!assetKinds(name).texture) continue;
+        cDecodedPicture picture;
+        std::string error;
+        if (!decodePng(folder + "/" + name, defaultMaxPictureSide, picture, error)) {
+            std::fprintf(stderr, "bench_frames: %s\n", error.c_str());
+        }
+    }
+    return since(begin);
 }
 
 void measure(int width, int height)
@@ -59,26 +91,35 @@ void measure(int width, int height)
     demo.window->width = width;
     demo.window->height = height;
     demo.window->setProjection();
+    const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();
+    demo.renderFrame(0.0f);
+    glFinish();
+    const double startUp = since(loadBegin);
+    const double decoding = decodeOnly(demo.dataFolder);
 
     std::vector<double> floorSamples;
     for (int i = 0; i < framesPerSegment; ++i) {
-        floorSamples.push_back(timeFrame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
+        floorSamples.push_back(timeFrame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }).finished);
     }
     const cFigures floor = figures(floorSamples);
-    std::printf("\n%dx%d, floor (clear only): median %.2f ms\n", width, height, floor.median);
-    std::printf("%-14s %10s %10s %8s %8s\n", "segment", "median ms", "p95 ms", "fps", "x floor");
+    std::printf("\n%dx%d, start-up (loading to first frame): %.0f ms; decoding the PNG files only: %.0f ms\n", width,
+                height, startUp, decoding);
+    std::printf("floor (clear only): median %.2f ms\n", floor.median);
+    std::printf("%-14s %10s %10s %8s %8s %8s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms");
     for (std::size_t s = 0; s + 1 < std::size(cuts); ++s) {
         // Frames at 60 fps from the segment's start, so particle systems evolve as in the demo.
-        std::vector<double> samples;
+        std::vector<double> samples, submitSamples;
         for (int i = 0; i < framesPerSegment * 2; ++i) {
             const float time = cuts[s] + 1000.0f / 60.0f * static_cast<float>(i);
-            const double ms = timeFrame([&] { demo.renderFrame(time); });
-            if (i >= framesPerSegment) samples.push_back(ms);
+            const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
+            if (i < framesPerSegment) continue;
+            samples.push_back(frame.finished);
+            submitSamples.push_back(frame.submitted);
         }
         const cFigures f = figures(samples);
-        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f\n", segmentNames[s], f.median, f.p95, 1000.0 / f.median,
-                    f.median / floor.median);
+        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %8.2f\n", segmentNames[s], f.median, f.p95, 1000.0 / f.median,
+                    f.median / floor.median, figures(submitSamples).median);
     }
     demo.window->destroy();
 }
