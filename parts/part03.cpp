@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -26,6 +27,8 @@ constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
 constexpr int spectrumSize = 1024;
+// The field repeats the mesh once per cube; past this many vertices it is left out.
+constexpr std::size_t maxFieldVertices = std::size_t{1} << 22;
 
 using cEdge = std::array<float, 6>;
 
@@ -36,6 +39,10 @@ cEdge edge(const cVector3& from, const cVector3& to) { return {from.x, from.y, f
 // compared by position, since a cube with hard edges repeats its corners.
 int closedMeshOrientation(const cMesh& mesh)
 {
+    for (std::uint32_t v = 0; v < mesh.vertexCount; ++v) {
+        const cVector3& p = mesh.positions[v];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+    }
     std::vector<cEdge> edges;
     edges.reserve(3 * static_cast<std::size_t>(mesh.triangleCount));
     double volume = 0.0;
@@ -71,6 +78,11 @@ void cPart03::setup()
     frameHeights = heights;
     cameraCurve = std::make_unique<cCatmullCurve>();
     addKeys(*cameraCurve, cameraKeys);
+    if (mesh && std::size_t{mesh->vertexCount} * heights.size() > maxFieldVertices) {
+        std::fprintf(stderr, "%s/cube.N3D: %u vertices are too many to repeat %zu times; the cube field is left out\n",
+                     owner->dataFolder.c_str(), mesh->vertexCount, heights.size());
+        mesh = nullptr;
+    }
     if (mesh) buildField();
 }
 

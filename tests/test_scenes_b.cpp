@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <GL/glew.h>
@@ -143,6 +144,23 @@ TEST_F(CubeField, MissingMeshDrawsNothing)
     part.setup();
     EXPECT_EQ(part.mesh, nullptr);
     EXPECT_EQ(litPixels(drawFrame(40000.0f)), 0);
+}
+
+TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
+{
+    cMesh large;
+    large.setVertices(700, new cVector3[700]());
+    large.setTriangles(1, new std::uint32_t[3]{0, 1, 2});
+    large.computeNormals(false, true);
+    demo.meshes["cube.N3D"] = &large;
+    cPart03 field(80, 80);
+    demo.addPart(&field, 35550.0f, 47400.0f, 1);
+    testing::internal::CaptureStderr();
+    field.setup();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(field.mesh, nullptr);
+    EXPECT_NE(said.find("cube.N3D: 700 vertices are too many"), std::string::npos) << said;
+    field.draw(40000.0f);
 }
 
 class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
