@@ -22,9 +22,11 @@ SCENES = ("logo intro", "tunnel build", "tunnel after flare", "cube field", "mes
           "mesh flight 2", "pyramids + strobe", "particle credits", "second tunnel", "finale")
 
 
-def ebur128(path):
-    """(integrated LUFS, true peak dBFS) from ffmpeg's EBU R128 meter."""
-    run = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", path, "-filter_complex",
+def ebur128(path, start=None, duration=None):
+    """(integrated LUFS, true peak dBFS) from ffmpeg's EBU R128 meter, of the
+    whole file or of `duration` seconds from `start`."""
+    window = [] if start is None else ["-ss", str(start), "-t", str(duration)]
+    run = subprocess.run(["ffmpeg", "-nostats", "-hide_banner"] + window + ["-i", path, "-filter_complex",
                           "ebur128=peak=true", "-f", "null", "-"], capture_output=True, text=True)
     summary = run.stderr[run.stderr.rfind("Summary:"):]
     integrated = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
@@ -84,13 +86,29 @@ def peakNear(times, flux, t, radius):
     return times[best], flux[best]
 
 
+def bandLevels(mono, a, b):
+    """Third-octave band levels (dB) of the stretch a..b seconds."""
+    seg = mono[int(a * SR):int(b * SR)]
+    power = np.abs(np.fft.rfft(seg * np.hanning(len(seg)))) ** 2
+    freqs = np.fft.rfftfreq(len(seg), 1.0 / SR)
+    edges = 40.0 * 2.0 ** (np.arange(25) / 3.0)
+    return np.array([10 * np.log10(power[(freqs >= lo) & (freqs < hi)].sum() + 1e-12)
+                     for lo, hi in zip(edges[:-1], edges[1:])])
+
+
+def novelty(mono, t, span=1.5):
+    """How much the sound changes across t: mean absolute band-level difference (dB)."""
+    return float(np.mean(np.abs(bandLevels(mono, t - span, t) - bandLevels(mono, t, t + span))))
+
+
 def bin43(mono):
-    """Magnitude of the second bin of a Hann-windowed 1024-point FFT (about 43 Hz),
-    per 1024-sample frame; a full-scale sine in that bin reads 1.0."""
-    window = np.hanning(1024)
+    """Magnitude of the second bin of a Hann-windowed 1024-point FFT (about 43 Hz)
+    per 1024-sample frame, scaled by 2/N as the demo's analyser does (a
+    full-scale sine in that bin reads 0.5)."""
+    window = 0.5 * (1.0 - np.cos(2 * np.pi * np.arange(1024) / 1024))
     frames = mono[:len(mono) // 1024 * 1024].reshape(-1, 1024) * window
     basis = np.exp(-2j * np.pi * np.arange(1024) / 1024)
-    return 2.0 * np.abs(frames @ basis) / window.sum()
+    return 2.0 * np.abs(frames @ basis) / 1024
 
 
 def main():
@@ -118,16 +136,21 @@ def main():
     times, flux = onsetEnvelope(mono)
     print(f"tempo           {tempo(times, flux):.1f} BPM estimated (target 162.0)")
 
-    print("\ncut        onset peak (time, offset)   strength/median   RMS dB before -> after")
+    # Spectral change across bar lines inside sections, to compare the cuts with.
+    inside = [a + k * 4 * 60.0 / 162.0 for a, b in zip(CUTS[:-1], CUTS[1:])
+              for k in range(1, int((b - a) / (4 * 60.0 / 162.0))) if a + k * 4 * 60.0 / 162.0 < b - 1.5]
+    usual = np.median([novelty(mono, t) for t in inside if t > 1.5])
+    print("\ncut        onset peak (time, offset)   strength/median   RMS dB before -> after   spectral change")
     median = np.median(flux)
     for cut in CUTS[1:-1]:
         when, strength = peakNear(times, flux, cut, 0.03)
         rms = [20 * np.log10(np.sqrt(np.mean(mono[int(a * SR):int(b * SR)] ** 2)) + 1e-12)
                for a, b in ((cut - 0.6, cut - 0.05), (cut, cut + 0.6))]
         print(f"{cut:7.2f} s  {when:8.3f} s {1000 * (when - cut):+6.1f} ms   {strength / median:8.1f}x"
-              f"        {rms[0]:6.1f} -> {rms[1]:6.1f}")
+              f"        {rms[0]:6.1f} -> {rms[1]:6.1f}        {novelty(mono, cut):5.1f} dB")
+    print(f"(spectral change across an ordinary bar line: median {usual:.1f} dB)")
 
-    print("\nsection                           43 Hz bin mean   peak    30-60 Hz RMS dB   RMS dB")
+    print("\nsection                           43 Hz bin mean   peak    30-60 Hz RMS dB   RMS dB   LUFS")
     level = bin43(mono)
     frameTimes = (np.arange(len(level)) + 0.5) * 1024 / SR
     spectrum = np.fft.rfft(mono)
@@ -140,7 +163,7 @@ def main():
         full = 20 * np.log10(np.sqrt(np.mean(mono[int(a * SR):int(b * SR)] ** 2)))
         rows.append((level[sel].mean(), name))
         print(f"{a:6.2f}-{b:6.2f} {name:19s} {level[sel].mean():10.4f} {level[sel].max():8.4f}"
-              f" {band:12.1f} {full:14.1f}")
+              f" {band:12.1f} {full:14.1f} {ebur128(args.file, a, b - a)[0]:7.1f}")
     print(f"strongest 43 Hz: {max(rows)[1]}")
 
     print("\nstrobe peak   wanted   onset found   offset    flux (relative)   hit level (relative)")

@@ -92,7 +92,8 @@ class cSection:
     def roll(self, first, last, gain=0.5, seed=3):
         """Snare roll accelerating from eighths to thirty-seconds and swelling."""
         beat = first
-        while beat < min(last, self.beats):
+        # Stop short of the downbeat so the roll never flams with it.
+        while beat < min(last, self.beats) - 0.12:
             x = (beat - first) / max(last - first, 1e-6)
             self.mix.add("drums", self.at(beat), ins.snare(seed), gain * (0.3 + 0.7 * x), reverb=0.15)
             beat += 0.5 if x < 0.4 else 0.25 if x < 0.8 else 0.125
