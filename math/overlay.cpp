@@ -73,20 +73,51 @@ void drawScreenPicture(const cTexture& picture, const cVector3& colour, float al
 {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const cTexture* copy = screenSizedPicture(picture, viewport[2], viewport[3], [&] {
+    const cScreenPicture* copy = screenSizedPicture(picture, viewport[2], viewport[3], [&] {
         drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, 0, 0);
     });
     if (!copy) {
         drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
         return;
     }
-    // The copy's row 0 is the bottom row, the overlay's texture row 0 runs along the top.
+    // Blending by the texel's alpha leaves the pixels under fully transparent tiles as they are.
+    const bool skipTransparent = sourceFactor == GL_SRC_ALPHA &&
+                                 (destinationFactor == GL_ONE || destinationFactor == GL_ONE_MINUS_SRC_ALPHA);
+    const float tileWidth = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[2]);
+    const float tileHeight = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[3]);
+    // Texture coordinates 0..1 of each quad are moved onto the part of the copy under it; the
+    // copy's row 0 is the bottom row, the overlay's top edge is y = 0.
+    auto drawPart = [&](float x, float y, float width, float height) {
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glTranslatef(x, 1.0f - y, 0.0f);
+        glScalef(width, -height, 1.0f);
+        drawScreenQuad(&copy->texture, x, y, width, height, colour, alpha, sourceFactor, destinationFactor);
+    };
+    if (!skipTransparent) {
+        drawPart(0.0f, 0.0f, 1.0f, 1.0f);
+    } else {
+        // One quad per run of neighbouring tiles in a row that show something.
+        for (int row = 0; row < copy->rows; ++row) {
+            const float top = 1.0f - static_cast<float>(row + 1) * tileHeight;
+            for (int column = 0; column < copy->columns;) {
+                const auto shows = [&](int c) {
+                    return copy->opaqueSomewhere[static_cast<std::size_t>(row * copy->columns + c)];
+                };
+                if (!shows(column)) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end < copy->columns && shows(end)) ++end;
+                drawPart(static_cast<float>(column) * tileWidth, top, static_cast<float>(end - column) * tileWidth,
+                         tileHeight);
+                column = end;
+            }
+        }
+    }
     glActiveTextureARB(GL_TEXTURE0_ARB);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glTranslatef(0.0f, 1.0f, 0.0f);
-    glScalef(1.0f, -1.0f, 1.0f);
-    drawScreenQuad(copy, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -30,17 +30,36 @@ void drawPlainly(const std::function<void()>& draw)
     draw();
     glPopAttrib();
 }
+
+// Which tiles hold any texel with alpha above 0, read from the bound framebuffer.
+void findVisibleTiles(cScreenPicture& copy, int width, int height)
+{
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    const int size = cScreenPicture::tileSize;
+    copy.columns = (width + size - 1) / size;
+    copy.rows = (height + size - 1) / size;
+    copy.opaqueSomewhere.assign(static_cast<std::size_t>(copy.columns * copy.rows), false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (alpha[static_cast<std::size_t>(y) * width + x] == 0) continue;
+            copy.opaqueSomewhere[static_cast<std::size_t>((y / size) * copy.columns + x / size)] = true;
+        }
+    }
+}
 }
 
-const cTexture* screenSizedPicture(const cTexture& picture, int width, int height,
-                                   const std::function<void()>& draw)
+const cScreenPicture* screenSizedPicture(const cTexture& picture, int width, int height,
+                                         const std::function<void()>& draw)
 {
-    static std::map<std::tuple<GLuint, int, int>, cTexture> copies;
+    static std::map<std::tuple<GLuint, int, int>, cScreenPicture> copies;
     const auto key = std::make_tuple(picture.id, width, height);
     if (const auto found = copies.find(key); found != copies.end()) return &found->second;
     if (!GLEW_ARB_framebuffer_object || width <= 0 || height <= 0) return nullptr;
 
-    cTexture& copy = copies[key];
+    cScreenPicture& result = copies[key];
+    cTexture& copy = result.texture;
     copy.setSize(width, height);
     copy.setFormat(GL_RGBA);
     glGenTextures(1, &copy.id);
@@ -62,6 +81,7 @@ const cTexture* screenSizedPicture(const cTexture& picture, int width, int heigh
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         glViewport(0, 0, width, height);
         drawPlainly(draw);
+        findVisibleTiles(result, width, height);
     } else {
         glDeleteTextures(1, &copy.id);
         copy.id = 0;
@@ -74,5 +94,5 @@ const cTexture* screenSizedPicture(const cTexture& picture, int width, int heigh
         copies.erase(key);
         return nullptr;
     }
-    return &copy;
+    return &result;
 }
