@@ -3,10 +3,13 @@
 // after every frame so the figures are the GL's real work, not queueing. The submit column is
 // the time until renderFrame returns, before the rasteriser's work is waited for: the
 // program's own work plus the driver's vertex processing and any read-back that waits for the
-// picture. Start-up is the time from the start of loading to the first finished frame, beside
+// picture. The process column is the processor time of all the process's threads (the
+// rasteriser's included) per frame: on a loaded machine it still tells what a quiet one does,
+// whose frame takes between half of it (both cores busy) and all of it. Start-up is the time from the start of loading to the first finished frame, beside
 // decoding the same PNG files alone.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,16 +52,26 @@ double since(std::chrono::steady_clock::time_point begin)
 struct cFrameTime {
     double submitted;  // until the draw calls returned
     double finished;   // until the GL finished them
+    double processor;  // processor time of every thread meanwhile
 };
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 template <typename Draw>
 cFrameTime timeFrame(Draw draw)
 {
+    const double processorBegin = processorMs();
     const auto begin = std::chrono::steady_clock::now();
     draw();
     const double submitted = since(begin);
     glFinish();
-    return {submitted, since(begin)};
+    const double finished = since(begin);
+    return {submitted, finished, processorMs() - processorBegin};
 }
 
 // Decoding alone, without upload or mip-maps: what loading the pictures cannot go below.
@@ -106,20 +119,23 @@ void measure(int width, int height)
     std::printf("\n%dx%d, start-up (loading to first frame): %.0f ms; decoding the PNG files only: %.0f ms\n", width,
                 height, startUp, decoding);
     std::printf("floor (clear only): median %.2f ms\n", floor.median);
-    std::printf("%-14s %10s %10s %8s %8s %8s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms");
+    std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
+                "process ms");
     for (std::size_t s = 0; s + 1 < std::size(cuts); ++s) {
         // Frames at 60 fps from the segment's start, so particle systems evolve as in the demo.
-        std::vector<double> samples, submitSamples;
+        std::vector<double> samples, submitSamples, processorSamples;
         for (int i = 0; i < framesPerSegment * 2; ++i) {
             const float time = cuts[s] + 1000.0f / 60.0f * static_cast<float>(i);
             const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
             if (i < framesPerSegment) continue;
             samples.push_back(frame.finished);
             submitSamples.push_back(frame.submitted);
+            processorSamples.push_back(frame.processor);
         }
         const cFigures f = figures(samples);
-        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %8.2f\n", segmentNames[s], f.median, f.p95, 1000.0 / f.median,
-                    f.median / floor.median, figures(submitSamples).median);
+        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segmentNames[s], f.median, f.p95,
+                    1000.0 / f.median, f.median / floor.median, figures(submitSamples).median,
+                    figures(processorSamples).median);
     }
     demo.window->destroy();
 }
