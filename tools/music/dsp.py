@@ -62,14 +62,13 @@ def envelope(n, attack, release, hold=None):
     return np.minimum(up, np.where(t < hold, 1.0, down))
 
 
-def partials(freq, length, ratios, amps, decays, attack=0.002, vibrato=0.0):
+def partials(freq, length, ratios, amps, decays, attack=0.002):
     """Additive voice: sum of sine partials, each with its own decay time.
     Partials above 16 kHz are dropped, so nothing aliases."""
     n = samples(length)
     t = np.arange(n) / SR
     out = np.zeros(n)
-    wobble = 1.0 + vibrato * np.sin(2 * np.pi * 5.5 * t) * np.clip(t / 0.3, 0, 1)
-    phase = 2 * np.pi * np.cumsum(freq * wobble) / SR
+    phase = 2 * np.pi * freq * t
     for r, a, d in zip(ratios, amps, decays):
         if freq * r < 16000.0:
             out += a * np.sin(phase * r) * np.exp(-6.9 * t / d)
@@ -78,7 +77,7 @@ def partials(freq, length, ratios, amps, decays, attack=0.002, vibrato=0.0):
 
 def svf(x, cutoff, resonance, mode="low", drive=0.0):
     """Zero-delay state-variable filter with per-sample cutoff (Hz, array or
-    number); resonance 0..0.98; mode "low", "band" or "high"; drive > 0
+    number); resonance 0..0.98; mode "low" or "band"; drive > 0
     saturates the input like an analogue stage."""
     cutoff = np.broadcast_to(np.asarray(cutoff, dtype=float), x.shape)
     g = np.tan(np.pi * np.clip(cutoff, 20.0, 0.45 * SR) / SR)
@@ -99,11 +98,7 @@ def svf(x, cutoff, resonance, mode="low", drive=0.0):
         ic2 = 2.0 * v2 - ic2
         low[i] = v2
         band[i] = v1
-    if mode == "low":
-        return np.array(low)
-    if mode == "band":
-        return np.array(band) * k
-    return x - k * np.array(band) - np.array(low)
+    return np.array(low) if mode == "low" else np.array(band) * k
 
 
 def _fftSize(n):

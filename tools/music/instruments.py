@@ -9,14 +9,14 @@ from dsp import (SR, samples, midiToHz, constant, saw, square, sine, noise, enve
 
 
 @lru_cache(maxsize=None)
-def kick(tune=52.0, length=0.32, click=1.0):
+def kick(tune=52.0, length=0.32):
     """Sine body with a fast pitch drop; `tune` is where the tail settles."""
     n = samples(length)
     t = np.arange(n) / SR
     freq = tune + tune * 4.0 * np.exp(-t / 0.009) + tune * 0.7 * np.exp(-t / 0.05)
     amp = np.exp(-t / (length * 0.42)) * envelope(n, 0.0005, 0.03)
     body = sine(freq) * amp
-    tick = bandpass(noise(n, 11), 1500.0, 6000.0) * np.exp(-t / 0.003) * 0.15 * click
+    tick = bandpass(noise(n, 11), 1500.0, 6000.0) * np.exp(-t / 0.003) * 0.15
     return np.tanh(1.8 * (body + tick)) / np.tanh(1.8)
 
 
@@ -96,11 +96,11 @@ def impact(seed=0, length=3.0):
 
 
 @lru_cache(maxsize=None)
-def riser(length, seed=0, top=9000.0):
-    """Noise band sweeping up to `top` while it swells; ends at full level."""
+def riser(length, seed=0):
+    """Noise band sweeping up to 9 kHz while it swells; ends at full level."""
     n = samples(length)
     shape = (np.arange(n) / n) ** 2
-    centre = 250.0 * (top / 250.0) ** shape
+    centre = 250.0 * (9000.0 / 250.0) ** shape
     sides = [svf(noise(n, 800 + seed * 2 + ch), centre, 0.6, "band") for ch in range(2)]
     lift = saw(110.0 * 2.0 ** (3.0 * shape)) * 0.08
     return (np.stack(sides) + lift) * (0.05 + shape) * envelope(n, 0.05, 0.01)

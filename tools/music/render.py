@@ -22,8 +22,8 @@ from score import compose, CUTS  # noqa: E402
 LENGTH = 164.0
 FADE = (157.0, CUTS[-1])
 TARGET_LUFS = -14.0
-TARGET_PEAK_DB = -1.5
-MAX_TRUE_PEAK_DB = -1.05
+TARGET_PEAK_DB = -1.8
+MAX_TRUE_PEAK_DB = -1.3
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 

@@ -7,8 +7,6 @@ import instruments as ins
 from dsp import SR, samples
 from mix import BEAT
 
-STEP = BEAT / 4.0
-
 # Cut times in seconds; each opens a new section.
 CUTS = (0.0, 10.85, 25.0, 35.55, 47.4, 71.11, 82.1, 94.08, 118.05, 142.02, 162.0)
 STROBE = ((90.45, 1.0), (90.79, 1.0), (91.17, 1.0), (91.33, 1.0), (91.51, 1.0), (91.69, 1.0), (91.88, 1.0),
@@ -16,8 +14,8 @@ STROBE = ((90.45, 1.0), (90.79, 1.0), (91.17, 1.0), (91.33, 1.0), (91.51, 1.0), 
 
 # Mid-range voicings (MIDI) and bass roots in the second octave.
 CHORDS = {"Fm": (56, 60, 65), "Db": (56, 61, 65), "Ab": (56, 60, 63), "Eb": (55, 58, 63),
-          "C": (55, 60, 64), "Cm": (55, 60, 63), "Gb": (54, 58, 61), "Bbm": (53, 58, 61)}
-ROOTS = {"Fm": 41, "Db": 37, "Ab": 44, "Eb": 39, "C": 36, "Cm": 36, "Gb": 42, "Bbm": 46}
+          "C": (55, 60, 64), "Gb": (54, 58, 61)}
+ROOTS = {"Fm": 41, "Db": 37, "Ab": 44, "Eb": 39, "C": 36, "Gb": 42}
 
 MAIN = ("Fm", "Db", "Ab", "Eb")
 THEME = ("Fm", "Db", "Ab", "Eb", "Fm", "Db", "Eb", "C")
@@ -47,8 +45,7 @@ def melody(bars, firstBeat=0.0, stretch=1.0, transpose=0):
         for token in bar.split():
             name, length = token.split(":")
             dur = int(length) / 4.0 * stretch
-            if name != "r":
-                notes.append((beat, dur, midiOf(name) + transpose))
+            notes.append((beat, dur, midiOf(name) + transpose))
             beat += dur
     return notes
 
