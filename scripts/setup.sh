@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need; does nothing when all are present.
+# Installs the Debian packages the build, the demo and the tests need; does nothing when all
+# are present. With --tools it also installs what the content generators and the render
+# tool's video output use (Python with numpy and Pillow, fonts, ffmpeg, lame, sox).
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,10 @@ packages=(
   libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  python3-numpy python3-pil fonts-dejavu-core
-  ffmpeg lame sox libsox-fmt-mp3
 )
+if [ "${1:-}" = "--tools" ]; then
+  packages+=(python3-numpy python3-pil fonts-dejavu-core ffmpeg lame sox libsox-fmt-mp3 imagemagick bc)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
