@@ -14,6 +14,7 @@ constexpr long long maxPicturePixels = 4096LL * 4096LL;
 
 struct cPngErrorState {
     std::string message;
+    std::string warning;  // the first one: libpng often says why only here ("exceeds user limit")
 };
 
 void onPngError(png_structp png, png_const_charp message)
@@ -22,7 +23,19 @@ void onPngError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+void onPngWarning(png_structp png, png_const_charp message)
+{
+    std::string& warning = static_cast<cPngErrorState*>(png_get_error_ptr(png))->warning;
+    if (warning.empty()) warning = message;
+}
+
+// libpng's words, made plain where they are terse.
+std::string describeFailure(const cPngErrorState& state)
+{
+    if (state.message.empty()) return "decoding failed";
+    if (state.message == "Read Error") return "the file ends before the picture does";
+    return state.warning.empty() ? state.message : state.message + " (" + state.warning + ")";
+}
 
 struct cFileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -93,11 +106,15 @@ bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, s
         return false;
     }
     png_set_sig_bytes(png, sizeof signature);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A fuzzer cannot mend checksums; letting them pass takes its inputs on to the decoding.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     std::vector<png_bytep> rows;
     const bool decoded = decodeStream(png, info, file.get(), maxSide, picture, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) {
-        error = state.message.empty() ? "decoding failed" : state.message;
+        error = describeFailure(state);
         picture = cDecodedPicture();
     }
     return decoded;

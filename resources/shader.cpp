@@ -41,7 +41,9 @@ bool cShader::compile(const char* text, int length, GLenum newTarget, const std:
     valid = glGetError() != GL_INVALID_OPERATION;
     if (!valid) {
         const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-        const std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
+        std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
+        // Mesa ends its text with a line break; the report is one line.
+        while (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
         showMessage(fileName.empty() ? driverText : fileName + ": " + driverText, "");
     }
     glDisable(target);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,30 +62,6 @@ std::vector<std::string> assetNames()
     std::vector<std::string> names = listAssetNames(sourceAssets.string());
     names.push_back(musicName);
     return names;
-}
-
-std::string bigEndian(std::uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-// PNG chunk with its CRC, so only the claimed size is wrong with the file.
-std::string pngChunk(const std::string& type, const std::string& data)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : type + data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(~crc);
-}
-
-// A header claiming 65535 x 65535 RGBA pixels, then the end of the file.
-std::string hugePngHeader()
-{
-    const std::string header = bigEndian(65535) + bigEndian(65535) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IEND", "");
 }
 
 // A stage with the renderer copied in (so the asset search above the executable finds nothing)

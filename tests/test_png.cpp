@@ -41,24 +41,6 @@ std::vector<cDecodeCase> decodeCases()
     };
 }
 
-// A PNG header that claims a huge picture, with nothing behind it.
-std::string hugeHeader()
-{
-    auto crc = [](const std::string& bytes) {
-        unsigned long value = 0xFFFFFFFFul;
-        for (unsigned char byte : bytes) {
-            value ^= byte;
-            for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (0xEDB88320ul & (0ul - (value & 1ul)));
-        }
-        return value ^ 0xFFFFFFFFul;
-    };
-    auto be32 = [](unsigned long v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    const std::string ihdr = "IHDR" + be32(65535) + be32(65535) + std::string{8, 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc(ihdr));
-}
-
 }  // namespace
 
 TEST(PngDecode, EveryColourTypeAndDepthEndsAsEightBitTexels)
@@ -91,14 +73,27 @@ TEST(PngDecode, BrokenFilesAreRefusedWithAReason)
     folder.write("corrupt.png", corrupt);
     folder.write("text.png", "this is not a picture");
     folder.write("empty.png", "");
-    folder.write("huge.png", hugeHeader());
+    folder.write("huge.png", hugePngHeader());
 
-    for (const char* name : {"truncated.png", "corrupt.png", "text.png", "empty.png", "huge.png", "missing.png"}) {
-        SCOPED_TRACE(name);
+    // Each reason says what is wrong in plain words, including where libpng itself is terse.
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"truncated.png", "the file ends before the picture does"},
+        {"corrupt.png", ""},
+        {"text.png", "not a PNG file"},
+        {"empty.png", "not a PNG file"},
+        {"huge.png", "exceeds user limit"},
+        {"missing.png", "cannot open the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         cDecodedPicture picture;
         std::string error;
-        EXPECT_FALSE(decodePng(folder.file(name), defaultMaxPictureSide, picture, error));
+        EXPECT_FALSE(decodePng(folder.file(c.name), defaultMaxPictureSide, picture, error));
         EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_TRUE(picture.pixels.empty());
     }
 }

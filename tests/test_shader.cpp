@@ -97,7 +97,8 @@ TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
     EXPECT_FALSE(shader.valid);
     EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
     ASSERT_EQ(messages.size(), 1u);
-    const std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
+    std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
+    if (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
     EXPECT_FALSE(driverText.empty());
     EXPECT_EQ(messages[0].text, folder.file("y.pso") + ": " + driverText);
     EXPECT_EQ(messages[0].caption, "");

@@ -13,9 +13,13 @@ corpus="$root/tests/fuzz/corpus/$target"
 findings="$build/findings/$target"
 [ -d "$corpus" ] || { echo "no corpus folder $corpus" >&2; echo "$usage" >&2; exit 2; }
 
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DKESTRUNE_SANITIZE=ON -DKESTRUNE_FUZZ=ON \
-  -DKESTRUNE_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target "fuzz_$target"
+# Two fuzzers started together must not build in the same folder at once.
+mkdir -p "$build"
+flock "$build/.build-lock" bash -c '
+  CC=clang-14 CXX=clang++-14 cmake -S "$1" -B "$2" -G Ninja -DKESTRUNE_SANITIZE=ON -DKESTRUNE_FUZZ=ON \
+    -DKESTRUNE_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION" \
+    >/dev/null
+  cmake --build "$2" --target "fuzz_$3"' build "$root" "$build" "$target"
 mkdir -p "$findings"
 # The loaders read a scratch file per input: keep it in memory when the machine allows.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm

@@ -1,5 +1,6 @@
 #include "tests/support/png_files.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,4 +58,19 @@ cTempFolder::~cTempFolder()
 void cTempFolder::write(const std::string& name, const std::string& bytes) const
 {
     std::ofstream(file(name), std::ios::binary) << bytes;
+}
+
+std::string hugePngHeader()
+{
+    auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto crc = [](const std::string& bytes) {
+        std::uint32_t value = 0xFFFFFFFFu;
+        for (unsigned char byte : bytes) {
+            value ^= byte;
+            for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+        }
+        return ~value;
+    };
+    const std::string ihdr = "IHDR" + be32(65535) + be32(65535) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc(ihdr));
 }

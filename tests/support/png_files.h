@@ -16,6 +16,9 @@ struct cPngSpec {
 
 void writePngFile(const std::string& path, const cPngSpec& spec);
 
+// A PNG header that claims 65535 x 65535 RGBA pixels, with nothing behind it.
+std::string hugePngHeader();
+
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class cTempFolder {
 public:

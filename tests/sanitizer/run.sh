@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
+# $KESTRUNE_ASAN_BUILD_DIR), then a 20 s span of the production rendered by the same build.
+# Any report fails the run; only driver leaks are suppressed (tests/sanitizer/lsan.supp).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${KESTRUNE_ASAN_BUILD_DIR:-$root/build-asan}"
+# Set before building too: test discovery runs every test executable.
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+KESTRUNE_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BENCH=OFF
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+cd "$root"
+echo "Sanitized render of 35 s to 55 s"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/kestrune-render" --size 320x180 --fps 10 --from 35000 \
+  --to 55000 --frames 55000 --out "$out" --quiet
+echo "Sanitized render: no report"
