@@ -10,7 +10,8 @@
 #include "tests/support/gl_context.h"
 
 namespace {
-// Non-square, so it is minified trilinearly; every texel differs and alpha runs 0..255.
+// Non-square, so it is minified trilinearly; every texel differs, and alpha runs 0..255 round
+// a fully transparent hole off the centre, which covers whole tiles to skip.
 cTexture& gradientPicture()
 {
     static cTexture picture;
@@ -23,7 +24,8 @@ cTexture& gradientPicture()
                 texel[0] = static_cast<unsigned char>(x);
                 texel[1] = static_cast<unsigned char>(y * 4);
                 texel[2] = static_cast<unsigned char>((x * 7 + y * 13) & 255);
-                texel[3] = static_cast<unsigned char>(x < 32 ? 0 : (x + y) & 255);
+                const bool hole = x >= 32 && x < 192 && y >= 8 && y < 40;
+                texel[3] = static_cast<unsigned char>(hole ? 0 : (x + y) & 255);
             }
         }
         picture.createFromPixels(width, height, 4, GL_RGBA, pixels);
