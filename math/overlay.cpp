@@ -26,11 +26,18 @@ void endScreenSpace()
     glPopMatrix();
 }
 
-void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
-                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+namespace {
+// Blending by the source's alpha: where that alpha is 0 the pixel stays as it was.
+bool blendsByAlpha(GLenum sourceFactor, GLenum destinationFactor)
 {
-    const float right = x + width;
-    const float bottom = y + height;
+    return sourceFactor == GL_SRC_ALPHA && (destinationFactor == GL_ONE || destinationFactor == GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Colour, screen space, blending and texture as every overlay quad is drawn; false when the
+// quads could change no pixel (fully transparent and blended), the state being set all the same.
+bool beginOverlay(const cTexture* texture, const cVector3& colour, float alpha, GLenum sourceFactor,
+                  GLenum destinationFactor)
+{
     glColor4f(colour.x, colour.y, colour.z, alpha);
     beginScreenSpace();
     if (sourceFactor == 0 && destinationFactor == 0) {
@@ -44,20 +51,29 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    // A fully transparent blended quad changes no pixel; its state is still left as promised.
-    const bool invisible = alpha <= 0.0f && sourceFactor == GL_SRC_ALPHA &&
-                           (destinationFactor == GL_ONE || destinationFactor == GL_ONE_MINUS_SRC_ALPHA);
-    if (invisible) {
-        endScreenSpace();
-        return;
+    return !(alpha <= 0.0f && blendsByAlpha(sourceFactor, destinationFactor));
+}
+
+// One quad inside glBegin(GL_QUADS), texture coordinates (u0, v0) at its top-left corner and
+// (u1, v1) at its bottom-right.
+void emitQuad(float x, float y, float right, float bottom, float u0, float v0, float u1, float v1)
+{
+    glTexCoord2f(u0, v1); glVertex3f(x, bottom, 0.0f);
+    glTexCoord2f(u0, v0); glVertex3f(x, y, 0.0f);
+    glTexCoord2f(u1, v0); glVertex3f(right, y, 0.0f);
+    glTexCoord2f(u1, v1); glVertex3f(right, bottom, 0.0f);
+}
+}
+
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
+                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+{
+    if (beginOverlay(texture, colour, alpha, sourceFactor, destinationFactor)) {
+        // Texture row 0 runs along the top edge, so pictures stored top row first show upright.
+        glBegin(GL_QUADS);
+        emitQuad(x, y, x + width, y + height, 0.0f, 0.0f, 1.0f, 1.0f);
+        glEnd();
     }
-    // Texture row 0 runs along the top edge, so pictures stored top row first show upright.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f); glVertex3f(x, bottom, 0.0f);
-    glTexCoord2f(0.0f, 0.0f); glVertex3f(x, y, 0.0f);
-    glTexCoord2f(1.0f, 0.0f); glVertex3f(right, y, 0.0f);
-    glTexCoord2f(1.0f, 1.0f); glVertex3f(right, bottom, 0.0f);
-    glEnd();
     endScreenSpace();
 }
 
@@ -80,45 +96,38 @@ void drawScreenPicture(const cTexture& picture, const cVector3& colour, float al
         drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
         return;
     }
-    // Blending by the texel's alpha leaves the pixels under fully transparent tiles as they are.
-    const bool skipTransparent = sourceFactor == GL_SRC_ALPHA &&
-                                 (destinationFactor == GL_ONE || destinationFactor == GL_ONE_MINUS_SRC_ALPHA);
-    const float tileWidth = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[2]);
-    const float tileHeight = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[3]);
-    // Texture coordinates 0..1 of each quad are moved onto the part of the copy under it; the
-    // copy's row 0 is the bottom row, the overlay's top edge is y = 0.
-    auto drawPart = [&](float x, float y, float width, float height) {
-        glActiveTextureARB(GL_TEXTURE0_ARB);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glTranslatef(x, 1.0f - y, 0.0f);
-        glScalef(width, -height, 1.0f);
-        drawScreenQuad(&copy->texture, x, y, width, height, colour, alpha, sourceFactor, destinationFactor);
-    };
-    if (!skipTransparent) {
-        drawPart(0.0f, 0.0f, 1.0f, 1.0f);
-    } else {
-        // One quad per run of neighbouring tiles in a row that show something.
-        for (int row = 0; row < copy->rows; ++row) {
-            const float top = 1.0f - static_cast<float>(row + 1) * tileHeight;
-            for (int column = 0; column < copy->columns;) {
-                const auto shows = [&](int c) {
-                    return copy->opaqueSomewhere[static_cast<std::size_t>(row * copy->columns + c)];
+    if (beginOverlay(&copy->texture, colour, alpha, sourceFactor, destinationFactor)) {
+        // The copy's texel under screen point (x, y) is at (x, 1 - y): its row 0 is the bottom.
+        auto emitPart = [](float x, float y, float right, float bottom) {
+            emitQuad(x, y, right, bottom, x, 1.0f - y, right, 1.0f - bottom);
+        };
+        glBegin(GL_QUADS);
+        if (!blendsByAlpha(sourceFactor, destinationFactor)) {
+            emitPart(0.0f, 0.0f, 1.0f, 1.0f);
+        } else {
+            // Pixels under fully transparent tiles cannot change: one quad per run of tiles in a
+            // row that show something.
+            const float tileWidth = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[2]);
+            const float tileHeight = static_cast<float>(cScreenPicture::tileSize) / static_cast<float>(viewport[3]);
+            for (int row = 0; row < copy->rows; ++row) {
+                const float bottom = 1.0f - static_cast<float>(row) * tileHeight;
+                const auto shows = [&](int column) {
+                    return copy->opaqueSomewhere[static_cast<std::size_t>(row * copy->columns + column)];
                 };
-                if (!shows(column)) {
-                    ++column;
-                    continue;
+                for (int column = 0; column < copy->columns;) {
+                    if (!shows(column)) {
+                        ++column;
+                        continue;
+                    }
+                    int end = column;
+                    while (end < copy->columns && shows(end)) ++end;
+                    emitPart(static_cast<float>(column) * tileWidth, bottom - tileHeight,
+                             static_cast<float>(end) * tileWidth, bottom);
+                    column = end;
                 }
-                int end = column;
-                while (end < copy->columns && shows(end)) ++end;
-                drawPart(static_cast<float>(column) * tileWidth, top, static_cast<float>(end - column) * tileWidth,
-                         tileHeight);
-                column = end;
             }
         }
+        glEnd();
     }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    endScreenSpace();
 }
