@@ -36,7 +36,9 @@ public:
     bool stopRequested = false;
 
     cDemo() = default;
-    virtual ~cDemo() = default;
+    // The parts, assets, window and music are never freed: they live until the process ends,
+    // even when the demo object goes first (tests, the offline renderer).
+    virtual ~cDemo();
     cDemo(const cDemo&) = delete;
     cDemo& operator=(const cDemo&) = delete;
 

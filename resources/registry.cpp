@@ -29,9 +29,11 @@ void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& na
         skipReported = true;
         return;
     }
-    cShader* shader = new cShader();
-    shaders[name] = shader;
-    cShaderLoader().load(shader, path, target);
+    cShader*& entry = shaders[name];
+    // A name marked twice keeps only its second program.
+    delete entry;
+    entry = new cShader();
+    cShaderLoader().load(entry, path, target);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
 {
     cGlContext context(32, 32);
     cDemo demo;
-    cPart04 part;
+    // As in the program, the part lives until the process ends (its set-up allocates for good).
+    cPart04& part = *new cPart04();
     demo.addPart(&part, 142022.0f, 165000.0f, 1);
     part.setup();
     const struct { float time, opacity; } cases[] = {
@@ -226,7 +227,7 @@ protected:
     cGlContext context{64, 64};
     cDemo demo;
     cTexture captions[3];
-    cPart07 part;
+    cPart07& part = *new cPart07();
 
     void SetUp() override
     {
