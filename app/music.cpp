@@ -31,6 +31,7 @@ bool cMusic::openDevice()
 {
     if (openMixer()) return true;
     // Without a sound card the silent driver still plays the stream and drives the spectrum.
+    std::fprintf(stderr, "no sound device (%s); the music plays silently\n", SDL_GetError());
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = openMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

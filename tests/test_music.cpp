@@ -169,6 +169,19 @@ TEST(Music, UnusableFileIsSaidOnceAndLeavesASilentSpectrum)
     }
 }
 
+TEST(Music, WithoutASoundDeviceItSaysSoOnceAndPlaysSilently)
+{
+    useDriver("no_such_audio_driver");
+    cMusic music;
+    testing::internal::CaptureStderr();
+    music.init(tone);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("no sound device (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    music.play();
+    music.stop();
+}
+
 // The run never deletes its music: the process must still end cleanly while it plays or after
 // it stopped, with a device or on the silent driver.
 TEST(MusicDeathTest, ProcessEndsCleanlyWithTheMusicLeftOpen)
