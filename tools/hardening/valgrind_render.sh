@@ -9,7 +9,10 @@ build="${1:-$root/build}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 cd "$root"
-xvfb-run -a -s "-screen 0 1280x1024x24" valgrind --tool=memcheck --error-exitcode=1 \
+# Mesa unloads its driver when the display closes; kept loaded, its frames keep their names for
+# the suppressions.
+driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+xvfb-run -a -s "-screen 0 1280x1024x24" env LD_PRELOAD="$driver" valgrind --tool=memcheck --error-exitcode=1 \
   --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --suppressions="$root/tools/hardening/valgrind.supp" --num-callers=30 \
   "$build/kestrune-render" --size 160x90 --fps 10 --from 40000 --frames 42000 --out "$out" --quiet
