@@ -112,7 +112,7 @@ void drawScreenPicture(const cTexture& picture, const cVector3& colour, float al
             for (int row = 0; row < copy->rows; ++row) {
                 const float bottom = 1.0f - static_cast<float>(row) * tileHeight;
                 const auto shows = [&](int column) {
-                    return copy->opaqueSomewhere[static_cast<std::size_t>(row * copy->columns + column)];
+                    return copy->showsSomething[static_cast<std::size_t>(row * copy->columns + column)];
                 };
                 for (int column = 0; column < copy->columns;) {
                     if (!shows(column)) {

@@ -40,11 +40,11 @@ void findVisibleTiles(cScreenPicture& copy, int width, int height)
     const int size = cScreenPicture::tileSize;
     copy.columns = (width + size - 1) / size;
     copy.rows = (height + size - 1) / size;
-    copy.opaqueSomewhere.assign(static_cast<std::size_t>(copy.columns * copy.rows), false);
+    copy.showsSomething.assign(static_cast<std::size_t>(copy.columns * copy.rows), false);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (alpha[static_cast<std::size_t>(y) * width + x] == 0) continue;
-            copy.opaqueSomewhere[static_cast<std::size_t>((y / size) * copy.columns + x / size)] = true;
+            copy.showsSomething[static_cast<std::size_t>((y / size) * copy.columns + x / size)] = true;
         }
     }
 }

@@ -14,7 +14,7 @@ struct cScreenPicture {
     cTexture texture;  // viewport-sized, row 0 is the bottom row
     int columns = 0;   // tiles across, the last one possibly cut by the edge
     int rows = 0;
-    std::vector<bool> opaqueSomewhere;  // per tile, bottom row of tiles first: any alpha above 0
+    std::vector<bool> showsSomething;  // per tile, bottom row of tiles first: any alpha above 0
 };
 
 // The picture as `draw` paints it over a width x height viewport, rendered offscreen on first
