@@ -84,14 +84,30 @@ void drawScreenQuadCentered(const cTexture* texture, float centreX, float centre
                    sourceFactor, destinationFactor);
 }
 
+namespace {
+// The picture's copy for the current viewport, made on first use.
+const cScreenPicture* viewportCopy(const cTexture& picture, const GLint (&viewport)[4])
+{
+    return screenSizedPicture(picture, viewport[2], viewport[3], [&] {
+        drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, 0, 0);
+    });
+}
+}
+
+void prepareScreenPicture(const cTexture* picture)
+{
+    if (!picture) return;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    viewportCopy(*picture, viewport);
+}
+
 void drawScreenPicture(const cTexture& picture, const cVector3& colour, float alpha, GLenum sourceFactor,
                        GLenum destinationFactor)
 {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const cScreenPicture* copy = screenSizedPicture(picture, viewport[2], viewport[3], [&] {
-        drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, 0, 0);
-    });
+    const cScreenPicture* copy = viewportCopy(picture, viewport);
     if (!copy) {
         drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, colour, alpha, sourceFactor, destinationFactor);
         return;

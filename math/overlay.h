@@ -21,3 +21,6 @@ void drawScreenQuadCentered(const cTexture* texture, float centreX, float centre
 // filtered only once per viewport size (see resources/screen_picture.h).
 void drawScreenPicture(const cTexture& picture, const cVector3& colour, float alpha, GLenum sourceFactor,
                        GLenum destinationFactor);
+// Makes the picture's copy for the current viewport now, at setup, so the first frame that
+// shows it is not slower than the others; a missing picture (null) is skipped.
+void prepareScreenPicture(const cTexture* picture);

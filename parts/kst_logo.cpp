@@ -31,6 +31,7 @@ void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 void cKstLogo::setup()
 {
     logoTexture = owner->findTexture("logo.png");
+    prepareScreenPicture(logoTexture);
     // Parts set up after this one draw from the same reseeded sequence.
     owner->reseedRandom();
     for (int t = 0; t <= flickerEnd; t += flickerStep) {

@@ -3,7 +3,11 @@
 #include "engine/demo.h"
 #include "math/overlay.h"
 
-void cLayerBitmap::setup() { texture = owner->findTexture(fileName); }
+void cLayerBitmap::setup()
+{
+    texture = owner->findTexture(fileName);
+    prepareScreenPicture(texture);
+}
 
 // Without its picture the layer would be an opaque white screen, so it draws nothing.
 void cLayerBitmap::draw(float)

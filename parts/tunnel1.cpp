@@ -45,6 +45,8 @@ void cTunnel1::setup()
     texture = owner->findTexture("acidtunnel.png");
     sunTexture = owner->findTexture("sunn.png");
     overlayTexture = owner->findTexture("tunnehl.png");
+    prepareScreenPicture(sunTexture);
+    prepareScreenPicture(overlayTexture);
     addKeys(speedCurve, speedKeys);
     addKeys(sunCurve, sunKeys);
     addKeys(overlayCurve, overlayKeys);
