@@ -98,23 +98,23 @@ BENCHMARK(spectrumAnalysis);
 void loadLargeMesh(benchmark::State& state)
 {
     constexpr int side = 224;  // (side - 1)^2 * 2 = 99 458 triangles, topped up below
-    cN3DSpec spec;
+    cN3DContent content;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            spec.positions.insert(spec.positions.end(), {float(x), float(y), float((x * y) % 7)});
-            spec.texCoords.insert(spec.texCoords.end(), {float(x) / side, float(y) / side});
+            content.positions.insert(content.positions.end(), {float(x), float(y), float((x * y) % 7)});
+            content.texCoords.insert(content.texCoords.end(), {float(x) / side, float(y) / side});
         }
     }
     for (std::uint32_t y = 0; y + 1 < side; ++y) {
         for (std::uint32_t x = 0; x + 1 < side; ++x) {
             const std::uint32_t corner = y * side + x;
-            spec.indices.insert(spec.indices.end(), {corner, corner + 1, corner + side, corner + 1, corner + side + 1,
+            content.indices.insert(content.indices.end(), {corner, corner + 1, corner + side, corner + 1, corner + side + 1,
                                                      corner + side});
         }
     }
-    while (spec.indices.size() < 3 * 100000) spec.indices.insert(spec.indices.end(), {0, 1, side});
+    while (content.indices.size() < 3 * 100000) content.indices.insert(content.indices.end(), {0, 1, side});
     const std::string path = (std::filesystem::temp_directory_path() / "kestrune_bench_100k.N3D").string();
-    std::ofstream(path, std::ios::binary) << makeN3D(spec).bytes;
+    std::ofstream(path, std::ios::binary) << makeN3D(content).bytes;
     for (auto _ : state) {
         cMesh mesh;
         cN3DLoader(&mesh, path);

@@ -22,13 +22,13 @@ void expectNear(const cVector3& actual, const cVector3& expected)
 }
 
 // Three corners of the unit right triangle, counter-clockwise seen from +z.
-cN3DSpec oneTriangle()
+cN3DContent oneTriangle()
 {
-    cN3DSpec spec;
-    spec.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    spec.texCoords = {0, 0, 1, 0, 0, 1};
-    spec.indices = {0, 1, 2};
-    return spec;
+    cN3DContent content;
+    content.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    content.texCoords = {0, 0, 1, 0, 0, 1};
+    content.indices = {0, 1, 2};
+    return content;
 }
 
 class MeshFile : public testing::Test {
@@ -46,10 +46,10 @@ protected:
         return mesh;
     }
 
-    std::unique_ptr<cMesh> loadClean(const cN3DSpec& spec)
+    std::unique_ptr<cMesh> loadClean(const cN3DContent& content)
     {
         std::string errors;
-        std::unique_ptr<cMesh> mesh = load(makeN3D(spec).bytes, errors);
+        std::unique_ptr<cMesh> mesh = load(makeN3D(content).bytes, errors);
         EXPECT_EQ(errors, "");
         return mesh;
     }
@@ -82,12 +82,12 @@ TEST_F(MeshFile, OneTriangleFacesTheViewerItRunsCounterClockwiseFor)
 
 TEST_F(MeshFile, VertexNormalsAverageUnitFaceNormals)
 {
-    cN3DSpec spec;
+    cN3DContent content;
     // Vertices 0 and 1 share the edge of a floor (normal +z) and a wall (normal +x); vertices
     // 4 and 5 are used by nobody, and the last triangle is degenerate (collinear 0, 1, 6).
-    spec.positions = {0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 5, 5, 9, 9, 9, 0, 2, 0};
-    spec.indices = {0, 1, 2, 0, 1, 3, 0, 1, 6};
-    std::unique_ptr<cMesh> mesh = loadClean(spec);
+    content.positions = {0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 5, 5, 9, 9, 9, 0, 2, 0};
+    content.indices = {0, 1, 2, 0, 1, 3, 0, 1, 6};
+    std::unique_ptr<cMesh> mesh = loadClean(content);
     ASSERT_EQ(mesh->triangleCount, 3u);
     expectNear(mesh->faceNormals[0], {0, 0, 1});
     expectNear(mesh->faceNormals[1], {1, 0, 0});
@@ -104,7 +104,7 @@ TEST_F(MeshFile, VertexNormalsAverageUnitFaceNormals)
 
 TEST_F(MeshFile, HeaderContentAndTrailingBytesChangeNothing)
 {
-    cN3DSpec odd = oneTriangle();
+    cN3DContent odd = oneTriangle();
     odd.text = std::string(300, 'x');
     odd.firstNumber = std::nanf("");
     odd.secondNumber = -123456;
@@ -123,16 +123,16 @@ TEST_F(MeshFile, HeaderContentAndTrailingBytesChangeNothing)
 
 TEST_F(MeshFile, NoTextureCoordinatesMeansNoArray)
 {
-    cN3DSpec spec = oneTriangle();
-    spec.texCoords.clear();
-    std::unique_ptr<cMesh> mesh = loadClean(spec);
+    cN3DContent content = oneTriangle();
+    content.texCoords.clear();
+    std::unique_ptr<cMesh> mesh = loadClean(content);
     EXPECT_EQ(mesh->triangleCount, 1u);
     EXPECT_EQ(mesh->texCoords, nullptr);
 }
 
 TEST_F(MeshFile, LargeGridLoadsWhole)
 {
-    std::unique_ptr<cMesh> mesh = loadClean(gridSpec(20000));
+    std::unique_ptr<cMesh> mesh = loadClean(gridContent(20000));
     ASSERT_EQ(mesh->triangleCount, 20000u);
     const cVector3 last = mesh->positions[mesh->vertexCount - 1];
     EXPECT_GT(last.x, 0.0f);
@@ -160,24 +160,24 @@ TEST_F(MeshFile, BrokenFilesLeaveAnEmptyMeshAndSayWhy)
         cases.push_back({"cut into field " + std::to_string(field), whole.bytes.substr(0, start + 1), reason});
     }
 
-    cN3DSpec spec = oneTriangle();
-    spec.vertexCount = 0x40000000u;
-    cases.push_back({"huge vertex count", makeN3D(spec).bytes, "file ends inside the positions"});
-    spec = oneTriangle();
-    spec.texCoordCount = 0xFFFFFFFFu;
-    cases.push_back({"huge pair count", makeN3D(spec).bytes, "file ends inside the texture coordinates"});
-    spec = oneTriangle();
-    spec.triangleCount = 0x55555556u;
-    cases.push_back({"huge triangle count", makeN3D(spec).bytes, "file ends inside the triangles"});
-    spec = oneTriangle();
-    spec.texCoords = {0, 0, 1, 0};
-    cases.push_back({"fewer pairs than vertices", makeN3D(spec).bytes, "2 texture-coordinate pairs for 3 vertices"});
-    spec = oneTriangle();
-    spec.indices = {0, 1, 2, 2, 1, 3};
-    cases.push_back({"index equal to the vertex count", makeN3D(spec).bytes, "triangle 1 uses vertex 3 of 3"});
-    spec = oneTriangle();
-    spec.indices = {0xFFFFFFFFu, 1, 2};
-    cases.push_back({"largest index", makeN3D(spec).bytes, "triangle 0 uses vertex 4294967295 of 3"});
+    cN3DContent content = oneTriangle();
+    content.vertexCount = 0x40000000u;
+    cases.push_back({"huge vertex count", makeN3D(content).bytes, "file ends inside the positions"});
+    content = oneTriangle();
+    content.texCoordCount = 0xFFFFFFFFu;
+    cases.push_back({"huge pair count", makeN3D(content).bytes, "file ends inside the texture coordinates"});
+    content = oneTriangle();
+    content.triangleCount = 0x55555556u;
+    cases.push_back({"huge triangle count", makeN3D(content).bytes, "file ends inside the triangles"});
+    content = oneTriangle();
+    content.texCoords = {0, 0, 1, 0};
+    cases.push_back({"fewer pairs than vertices", makeN3D(content).bytes, "2 texture-coordinate pairs for 3 vertices"});
+    content = oneTriangle();
+    content.indices = {0, 1, 2, 2, 1, 3};
+    cases.push_back({"index equal to the vertex count", makeN3D(content).bytes, "triangle 1 uses vertex 3 of 3"});
+    content = oneTriangle();
+    content.indices = {0xFFFFFFFFu, 1, 2};
+    cases.push_back({"largest index", makeN3D(content).bytes, "triangle 0 uses vertex 4294967295 of 3"});
 
     for (const cBroken& broken : cases) {
         SCOPED_TRACE(broken.what);
@@ -230,11 +230,11 @@ protected:
 };
 
 // The lower-left half of clip space: corners (-1, -1), (1, -1), (-1, 1).
-cN3DSpec lowerLeftHalf()
+cN3DContent lowerLeftHalf()
 {
-    cN3DSpec spec = oneTriangle();
-    spec.positions = {-1, -1, 0, 1, -1, 0, -1, 1, 0};
-    return spec;
+    cN3DContent content = oneTriangle();
+    content.positions = {-1, -1, 0, 1, -1, 0, -1, 1, 0};
+    return content;
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ TEST_F(MeshDraw, CoversItsTriangleAndLeavesTextureArraysOn)
 TEST_F(MeshDraw, WithoutCoordinatesOrTrianglesNoArrayIsLeftOn)
 {
     loadClean(lowerLeftHalf())->draw();
-    cN3DSpec bare = lowerLeftHalf();
+    cN3DContent bare = lowerLeftHalf();
     bare.texCoords.clear();
     loadClean(bare)->draw();
     EXPECT_FALSE(textureArrayEnabled(GL_TEXTURE0_ARB));

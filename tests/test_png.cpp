@@ -13,7 +13,7 @@ namespace {
 
 struct cDecodeCase {
     const char* name;
-    cPngSpec spec;
+    cPngPicture content;
     GLenum format;
     int components;
     std::vector<unsigned char> pixels;
@@ -22,7 +22,7 @@ struct cDecodeCase {
 std::vector<cDecodeCase> decodeCases()
 {
     const std::vector<unsigned char> rgb2x2 = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
-    cPngSpec interlacedRgb{2, 2, PNG_COLOR_TYPE_RGB, 8, true, rgb2x2, {}, {}};
+    cPngPicture interlacedRgb{2, 2, PNG_COLOR_TYPE_RGB, 8, true, rgb2x2, {}, {}};
     return {
         {"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}}, GL_LUMINANCE, 1, {0, 200}},
         {"grey-alpha", {1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}}, GL_LUMINANCE_ALPHA, 2,
@@ -49,12 +49,12 @@ TEST(PngDecode, EveryColourTypeAndDepthEndsAsEightBitTexels)
     for (const cDecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(std::string(c.name) + ".png");
-        writePngFile(path, c.spec);
+        writePngFile(path, c.content);
         cDecodedPicture picture;
         std::string error;
         ASSERT_TRUE(decodePng(path, defaultMaxPictureSide, picture, error)) << error;
-        EXPECT_EQ(picture.width, c.spec.width);
-        EXPECT_EQ(picture.height, c.spec.height);
+        EXPECT_EQ(picture.width, c.content.width);
+        EXPECT_EQ(picture.height, c.content.height);
         EXPECT_EQ(picture.format, c.format);
         EXPECT_EQ(picture.components, c.components);
         EXPECT_EQ(picture.pixels, c.pixels);

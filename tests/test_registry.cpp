@@ -48,7 +48,7 @@ TEST(Registry, LoadsMarkedFilesInSortedOrderAndReportsProgress)
 {
     cGlContext gl;
     cTempFolder folder;
-    const cPngSpec picture{2, 2, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned char>(12, 100), {}, {}};
+    const cPngPicture picture{2, 2, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned char>(12, 100), {}, {}};
     writePngFile(folder.file("a.png"), picture);
     writePngFile(folder.file("picture.png.old"), picture);
     writePngFile(folder.file("Picture.PNG"), picture);
@@ -113,7 +113,7 @@ const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\
 // A folder with a good and a broken mesh and programs of both kinds, one of them marked twice.
 void writeMeshesAndPrograms(const cTempFolder& folder)
 {
-    cN3DSpec triangle;
+    cN3DContent triangle;
     triangle.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     triangle.indices = {0, 1, 2};
     folder.write("cube.N3D", makeN3D(triangle).bytes);

@@ -21,44 +21,44 @@ void appendAll(std::string& bytes, const std::vector<T>& values)
 
 }  // namespace
 
-cN3DFile makeN3D(const cN3DSpec& spec)
+cN3DFile makeN3D(const cN3DContent& content)
 {
     cN3DFile file;
     std::string& bytes = file.bytes;
     auto field = [&file] { file.fieldStarts.push_back(file.bytes.size()); };
     field();
-    bytes.append(spec.text).push_back('\0');
+    bytes.append(content.text).push_back('\0');
     field();
-    append(bytes, spec.firstNumber);
+    append(bytes, content.firstNumber);
     field();
-    append(bytes, spec.secondNumber);
+    append(bytes, content.secondNumber);
     field();
-    bytes.append(spec.objectName).push_back('\0');
+    bytes.append(content.objectName).push_back('\0');
     field();
-    append(bytes, spec.vertexCount.value_or(static_cast<std::uint32_t>(spec.positions.size() / 3)));
+    append(bytes, content.vertexCount.value_or(static_cast<std::uint32_t>(content.positions.size() / 3)));
     field();
-    appendAll(bytes, spec.positions);
+    appendAll(bytes, content.positions);
     field();
-    append(bytes, spec.texCoordCount.value_or(static_cast<std::uint32_t>(spec.texCoords.size() / 2)));
+    append(bytes, content.texCoordCount.value_or(static_cast<std::uint32_t>(content.texCoords.size() / 2)));
     field();
-    appendAll(bytes, spec.texCoords);
+    appendAll(bytes, content.texCoords);
     field();
-    append(bytes, spec.triangleCount.value_or(static_cast<std::uint32_t>(spec.indices.size() / 3)));
+    append(bytes, content.triangleCount.value_or(static_cast<std::uint32_t>(content.indices.size() / 3)));
     field();
-    appendAll(bytes, spec.indices);
+    appendAll(bytes, content.indices);
     return file;
 }
 
-cN3DSpec gridSpec(std::uint32_t triangles)
+cN3DContent gridContent(std::uint32_t triangles)
 {
     const std::uint32_t quads = (triangles + 1) / 2;
     const std::uint32_t columns = static_cast<std::uint32_t>(std::ceil(std::sqrt(double(quads))));
     const std::uint32_t rows = (quads + columns - 1) / columns;
-    cN3DSpec spec;
+    cN3DContent content;
     for (std::uint32_t y = 0; y <= rows; ++y) {
         for (std::uint32_t x = 0; x <= columns; ++x) {
-            spec.positions.insert(spec.positions.end(), {float(x), float(y), 0.0f});
-            spec.texCoords.insert(spec.texCoords.end(), {float(x) / columns, float(y) / rows});
+            content.positions.insert(content.positions.end(), {float(x), float(y), 0.0f});
+            content.texCoords.insert(content.texCoords.end(), {float(x) / columns, float(y) / rows});
         }
     }
     for (std::uint32_t quad = 0; quad < quads; ++quad) {
@@ -66,7 +66,7 @@ cN3DSpec gridSpec(std::uint32_t triangles)
         const std::uint32_t y = quad / columns;
         const std::uint32_t corner = y * (columns + 1) + x;
         const std::uint32_t above = corner + columns + 1;
-        spec.indices.insert(spec.indices.end(), {corner, corner + 1, above, corner + 1, above + 1, above});
+        content.indices.insert(content.indices.end(), {corner, corner + 1, above, corner + 1, above + 1, above});
     }
-    return spec;
+    return content;
 }

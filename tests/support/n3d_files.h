@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct cN3DSpec {
+struct cN3DContent {
     std::string text = "N3D mesh";
     float firstNumber = 1.0f;
     std::int32_t secondNumber = 1;
@@ -27,6 +27,6 @@ struct cN3DFile {
     std::vector<std::size_t> fieldStarts;
 };
 
-cN3DFile makeN3D(const cN3DSpec& spec);
+cN3DFile makeN3D(const cN3DContent& content);
 // A flat grid of quads in the z = 0 plane with as many triangles as asked (rounded up to even).
-cN3DSpec gridSpec(std::uint32_t triangles);
+cN3DContent gridContent(std::uint32_t triangles);

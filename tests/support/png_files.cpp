@@ -9,7 +9,7 @@
 
 #include <png.h>
 
-void writePngFile(const std::string& path, const cPngSpec& spec)
+void writePngFile(const std::string& path, const cPngPicture& content)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path);
@@ -21,21 +21,21 @@ void writePngFile(const std::string& path, const cPngSpec& spec)
         throw std::runtime_error("libpng failed writing " + path);
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, content.width, content.height, content.bitDepth, content.colourType,
+                 content.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < content.palette.size(); i += 3) {
+        palette.push_back({content.palette[i], content.palette[i + 1], content.palette[i + 2]});
     }
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.transparency.empty()) {
-        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    if (!content.transparency.empty()) {
+        png_set_tRNS(png, info, content.transparency.data(), static_cast<int>(content.transparency.size()), nullptr);
     }
     png_write_info(png, info);
-    const std::size_t rowBytes = spec.data.size() / static_cast<std::size_t>(spec.height);
+    const std::size_t rowBytes = content.data.size() / static_cast<std::size_t>(content.height);
     std::vector<png_bytep> rows;
-    for (int r = 0; r < spec.height; ++r) rows.push_back(const_cast<png_bytep>(spec.data.data() + rowBytes * r));
+    for (int r = 0; r < content.height; ++r) rows.push_back(const_cast<png_bytep>(content.data.data() + rowBytes * r));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

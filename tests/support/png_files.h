@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-struct cPngSpec {
+struct cPngPicture {
     int width = 1;
     int height = 1;
     int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -14,7 +14,7 @@ struct cPngSpec {
     std::vector<unsigned char> transparency;  // tRNS entries for palette pictures
 };
 
-void writePngFile(const std::string& path, const cPngSpec& spec);
+void writePngFile(const std::string& path, const cPngPicture& content);
 
 // A PNG header that claims 65535 x 65535 RGBA pixels, with nothing behind it.
 std::string hugePngHeader();
