@@ -110,12 +110,12 @@ void cPart03::draw(float time)
     float spectrum[spectrumSize] = {};
     if (music) music->getSpectrum(spectrum);
     const float level = spectrum[1];
-    // A whole column shares one phase of the wave.
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const float wave = std::sin((static_cast<float>(j) + time) * 0.01f);
+    // A whole column shares one phase of the wave, so one sine per column serves every row.
+    for (int j = 0; j < columns; ++j) {
+        const float swing = std::sin((static_cast<float>(j) + time) * 0.01f) * level * 10.0f;
+        for (int i = 0; i < rows; ++i) {
             const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
-            frameHeights[cube] = heights[cube] + wave * level * 10.0f;
+            frameHeights[cube] = heights[cube] + swing;
         }
     }
     if (!mesh) return;
