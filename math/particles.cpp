@@ -77,9 +77,9 @@ void cParticleSystem::draw(float time)
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     glPushMatrix();
-    // Each sprite gets a pure translation to its eye-space centre: it faces the viewer and
-    // keeps its size whatever rotation or scale the camera holds.
-    float sprite[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Sprites are built around their eye-space centres, so they face the viewer and keep their
+    // size whatever rotation or scale the camera holds; one batch per emitter, not one per sprite.
+    glLoadIdentity();
     for (const cParticleEmitter* emitter : emitters) {
         if (emitter->texture) {
             emitter->texture->bind(0);
@@ -87,22 +87,21 @@ void cParticleSystem::draw(float time)
             glActiveTextureARB(GL_TEXTURE0_ARB);
             glDisable(GL_TEXTURE_2D);
         }
+        glBegin(GL_QUADS);
         for (const cParticle& particle : emitter->particles) {
             if (!particle.alive) continue;
             const cVector3& p = particle.position;
-            sprite[12] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-            sprite[13] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-            sprite[14] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-            glLoadMatrixf(sprite);
-            glColor4fv(&particle.colour.x);
+            const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+            const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
             const float s = particle.size;
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 1.0f); glVertex3f(-s, s, 0.0f);
-            glTexCoord2f(0.0f, 0.0f); glVertex3f(-s, -s, 0.0f);
-            glTexCoord2f(1.0f, 0.0f); glVertex3f(s, -s, 0.0f);
-            glTexCoord2f(1.0f, 1.0f); glVertex3f(s, s, 0.0f);
-            glEnd();
+            glColor4fv(&particle.colour.x);
+            glTexCoord2f(0.0f, 1.0f); glVertex3f(x - s, y + s, z);
+            glTexCoord2f(0.0f, 0.0f); glVertex3f(x - s, y - s, z);
+            glTexCoord2f(1.0f, 0.0f); glVertex3f(x + s, y - s, z);
+            glTexCoord2f(1.0f, 1.0f); glVertex3f(x + s, y + s, z);
         }
+        glEnd();
     }
     glPopMatrix();
     lastTime = time;
