@@ -154,6 +154,15 @@ void cPart03::buildField()
         }
     }
     orientation = closedMeshOrientation(*mesh);
+    // The GL copy gets its storage now, so the field's first frame allocates nothing.
+    uploadField();
+}
+
+// Positions, normals and order change every frame; the buffers keep their storage.
+void cPart03::uploadField()
+{
+    fieldBuffers.upload(fieldPositions.data(), fieldNormals.data(), nullptr, fieldPositions.size(), fieldIndices.data(),
+                        fieldIndices.size());
 }
 
 // Nearest cubes are listed first, so the depth test turns most hidden pixels away before
@@ -195,25 +204,15 @@ void cPart03::stretchField(const cVector3& eye)
     }
 }
 
-void cPart03::drawField() const
+void cPart03::drawField()
 {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, fieldPositions.data());
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, fieldNormals.data());
-    // Another mesh's coordinate arrays may still be enabled, and are shorter than the field.
-    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
-        glClientActiveTextureARB(unit);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
+    uploadField();
     // The far side of a closed cube is always hidden behind its near side: skip it.
     if (orientation != 0) {
         glFrontFace(GL_CCW);
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(fieldIndices.size()), GL_UNSIGNED_INT, fieldIndices.data());
+    fieldBuffers.draw();
     glDisable(GL_CULL_FACE);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
 }

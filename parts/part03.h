@@ -9,6 +9,7 @@
 #include "engine/part.h"
 #include "math/curve.h"
 #include "math/vector.h"
+#include "resources/vertex_buffers.h"
 
 class cMesh;
 class cMusic;
@@ -35,6 +36,7 @@ private:
     std::vector<cVector3> fieldPositions;
     std::vector<cVector3> fieldNormals;
     std::vector<std::uint32_t> fieldIndices;
+    cVertexBuffers fieldBuffers;
     // Squared distance from the eye across the plane, and the cube; sorted nearest first.
     std::vector<std::pair<float, std::uint32_t>> drawOrder;
     // Winding of the closed mesh seen from outside (+1 counter-clockwise, -1 clockwise), or 0
@@ -45,5 +47,6 @@ private:
     float gridY(int row) const;
     void buildField();
     void stretchField(const cVector3& eye);
-    void drawField() const;
+    void uploadField();
+    void drawField();
 };

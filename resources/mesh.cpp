@@ -1,9 +1,5 @@
 #include "resources/mesh.h"
 
-#include <initializer_list>
-
-#include <GL/glew.h>
-
 cMesh::~cMesh()
 {
     delete[] indices;
@@ -17,6 +13,7 @@ void cMesh::setVertices(std::uint32_t count, cVector3* newPositions)
 {
     if (newPositions != positions) delete[] positions;
     vertexCount = count;
+    changed = true;
     positions = newPositions;
 }
 
@@ -24,6 +21,7 @@ void cMesh::setTriangles(std::uint32_t count, std::uint32_t* newIndices)
 {
     if (newIndices != indices) delete[] indices;
     triangleCount = count;
+    changed = true;
     indices = newIndices;
 }
 
@@ -31,10 +29,12 @@ void cMesh::setTexCoords(cTexCoord* newTexCoords)
 {
     if (newTexCoords != texCoords) delete[] texCoords;
     texCoords = newTexCoords;
+    changed = true;
 }
 
 void cMesh::computeNormals(bool reverseWinding, bool withVertexNormals)
 {
+    changed = true;
     if (!faceNormals) faceNormals = new cVector3[triangleCount];
     for (std::uint32_t k = 0; k < triangleCount; ++k) {
         const cVector3& p0 = positions[indices[3 * k]];
@@ -53,25 +53,16 @@ void cMesh::computeNormals(bool reverseWinding, bool withVertexNormals)
     for (std::uint32_t i = 0; i < vertexCount; ++i) vertexNormals[i].normalize();
 }
 
+void cMesh::upload() const
+{
+    if (empty() || !vertexNormals) return;
+    buffers.upload(positions, vertexNormals, texCoords, vertexCount, indices, 3 * std::size_t{triangleCount});
+    changed = false;
+}
+
 void cMesh::draw() const
 {
     if (empty() || !vertexNormals) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, positions);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, vertexNormals);
-    // Both units get the same coordinates; they stay enabled for whoever draws next. A mesh
-    // without coordinates must not leave another mesh's shorter array enabled.
-    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
-        glClientActiveTextureARB(unit);
-        if (texCoords) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * triangleCount), GL_UNSIGNED_INT, indices);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    if (changed) upload();
+    buffers.draw();
 }

@@ -1,14 +1,11 @@
 #pragma once
 // An indexed triangle list with positions, computed normals and one set of texture
-// coordinates, drawn from client arrays. Registry meshes are owned by the registry; a
-// tunnel owns the mesh it animates. The mesh owns every array handed to it.
+// coordinates, drawn from GL buffers that follow the arrays. Registry meshes are owned by the
+// registry; a tunnel owns the mesh it animates. The mesh owns every array handed to it.
 #include <cstdint>
 
 #include "math/vector.h"
-
-struct cTexCoord {
-    float u, v;
-};
+#include "resources/vertex_buffers.h"
 
 class cMesh {
 public:
@@ -30,9 +27,19 @@ public:
     void setTriangles(std::uint32_t count, std::uint32_t* newIndices);
     void setTexCoords(cTexCoord* newTexCoords);
     // Allocates the normal arrays on the first call only, so per-frame recomputation is free
-    // of allocation; the counts must not grow afterwards.
+    // of allocation; the counts must not grow afterwards. Call it after moving vertices: it
+    // also marks the arrays for copying to the GL buffers.
     void computeNormals(bool reverseWinding, bool withVertexNormals);
-    // Draws nothing while the mesh is empty (a file that was rejected).
+    // Copies the arrays to the GL buffers (a GL context must be current), so the first draw
+    // allocates nothing; a mesh built without a context is copied by its first draw instead.
+    void upload() const;
+    // Draws nothing while the mesh is empty (a file that was rejected). Copies the arrays
+    // first when they changed since the last copy.
     void draw() const;
     bool empty() const { return triangleCount == 0 || !positions || !indices; }
+
+private:
+    // Drawing keeps the buffers in step with the arrays, which is not a change of the mesh.
+    mutable cVertexBuffers buffers;
+    mutable bool changed = true;
 };

@@ -67,6 +67,7 @@ bool cDemo::loadData()
             meshes[name] = mesh;
             cN3DLoader(mesh, path);
             if (mesh->empty()) reportedMissing.push_back(name);
+            mesh->upload();
         }
         if (kinds.vertexProgram) loadProgram(shaders, name, path, GL_VERTEX_PROGRAM_ARB, programSkipReported);
         if (kinds.fragmentProgram) loadProgram(shaders, name, path, GL_FRAGMENT_PROGRAM_ARB, programSkipReported);

@@ -278,3 +278,19 @@ TEST_F(MeshDraw, WithoutCoordinatesOrTrianglesNoArrayIsLeftOn)
     EXPECT_EQ(context.pixel(pixels, 2, 29), rgba(0, 0, 0));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+// The GL copy follows the arrays: a mesh moved and re-normalled between frames, as the tunnels
+// do, draws where it is now, not where it was first drawn.
+TEST_F(MeshDraw, DrawsItsVerticesAsTheyAreNow)
+{
+    std::unique_ptr<cMesh> mesh = loadClean(lowerLeftHalf());
+    mesh->draw();
+    for (std::uint32_t i = 0; i < mesh->vertexCount; ++i) mesh->positions[i] = mesh->positions[i] * -1.0f;
+    mesh->computeNormals(false, true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    mesh->draw();
+    const std::vector<std::uint8_t> pixels = context.readPixels();
+    EXPECT_EQ(context.pixel(pixels, 2, 29), rgba(0, 0, 0));
+    EXPECT_EQ(context.pixel(pixels, 29, 2), rgba(255, 255, 255));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -1,0 +1,75 @@
+#include "resources/vertex_buffers.h"
+
+#include <initializer_list>
+
+namespace {
+// Storage is (re)made only when the data outgrows it; otherwise rewritten in place.
+void fill(GLenum target, GLuint buffer, std::size_t& capacity, std::size_t bytes)
+{
+    glBindBufferARB(target, buffer);
+    if (bytes > capacity) {
+        glBufferDataARB(target, static_cast<GLsizeiptrARB>(bytes), nullptr, GL_DYNAMIC_DRAW_ARB);
+        capacity = bytes;
+    }
+}
+
+void write(GLenum target, std::size_t offset, std::size_t bytes, const void* data)
+{
+    if (bytes) glBufferSubDataARB(target, static_cast<GLintptrARB>(offset), static_cast<GLsizeiptrARB>(bytes), data);
+}
+
+const GLvoid* at(std::size_t offset) { return reinterpret_cast<const GLvoid*>(offset); }
+}  // namespace
+
+cVertexBuffers::~cVertexBuffers()
+{
+    // Lists that never reached a GL context have nothing to free, and need no context here.
+    if (vertexBuffer) glDeleteBuffersARB(1, &vertexBuffer);
+    if (indexBuffer) glDeleteBuffersARB(1, &indexBuffer);
+}
+
+void cVertexBuffers::upload(const cVector3* positions, const cVector3* normals, const cTexCoord* texCoords,
+                            std::size_t vertexCount, const std::uint32_t* indices, std::size_t count)
+{
+    if (!vertexBuffer) glGenBuffersARB(1, &vertexBuffer);
+    if (!indexBuffer) glGenBuffersARB(1, &indexBuffer);
+    const std::size_t vectorBytes = vertexCount * sizeof(cVector3);
+    normalOffset = vectorBytes;
+    texCoordOffset = 2 * vectorBytes;
+    withTexCoords = texCoords != nullptr;
+    const std::size_t texCoordBytes = texCoords ? vertexCount * sizeof(cTexCoord) : 0;
+    fill(GL_ARRAY_BUFFER_ARB, vertexBuffer, vertexCapacity, 2 * vectorBytes + texCoordBytes);
+    write(GL_ARRAY_BUFFER_ARB, 0, vectorBytes, positions);
+    write(GL_ARRAY_BUFFER_ARB, normalOffset, vectorBytes, normals);
+    write(GL_ARRAY_BUFFER_ARB, texCoordOffset, texCoordBytes, texCoords);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    indexCount = count;
+    fill(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer, indexCapacity, count * sizeof(std::uint32_t));
+    write(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, count * sizeof(std::uint32_t), indices);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+void cVertexBuffers::draw() const
+{
+    if (!indexCount) return;
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, at(0));
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, at(normalOffset));
+    for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
+        glClientActiveTextureARB(unit);
+        if (withTexCoords) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, at(texCoordOffset));
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, at(0));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
