@@ -65,15 +65,17 @@ void cTexture::upload()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Square pictures are minified from level 0 only, the others trilinearly.
-    const bool square = static_cast<float>(width) / static_cast<float>(height) == 1.0f;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, square ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     // Rows are packed tightly; with the default alignment of 4 odd row lengths would skew.
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    // Square pictures are minified from level 0 only, the others trilinearly. Set after the
+    // levels exist: a single-level filter during the upload makes the driver store each level
+    // apart and gather them again on the first draw.
+    const bool square = static_cast<float>(width) / static_cast<float>(height) == 1.0f;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, square ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
 }
 
 cTexture& cTexture::createEmpty(int newWidth, int newHeight, int newComponents, GLenum newFormat)
