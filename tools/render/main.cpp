@@ -196,6 +196,9 @@ public:
     {
         music.setTime(time);
         demo.renderFrame(static_cast<float>(time));
+        // A frame is finished before the next starts, as presenting it would: otherwise the
+        // driver queues whole frames and holds the memory of each.
+        glFinish();
     }
 
     void writeFrames()
