@@ -76,7 +76,6 @@ void selectParts(benchmark::State& state)
         benchmark::DoNotOptimize(demo.selectParts(times[next]).data());
         next = (next + 1) % times.size();
     }
-    for (cPart* part : demo.parts) delete part;
 }
 BENCHMARK(selectParts);
 
