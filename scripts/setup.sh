@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils python3
 )
 if [ "${1:-}" = "--tools" ]; then
   packages+=(python3-numpy python3-pil fonts-dejavu-core ffmpeg lame sox libsox-fmt-mp3 imagemagick bc)
