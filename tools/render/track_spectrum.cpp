@@ -1,9 +1,11 @@
 #include "tools/render/track_spectrum.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -24,7 +26,11 @@ void cTrackSpectrum::init(const std::string& path)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+    // The mixer's own reason for a file it cannot open does not say that it is missing.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    } else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFP(file, SDL_TRUE), 1)) {
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
         samples.resize(chunk->alen / sizeof(std::int16_t) / channels * channels);
         std::transform(pcm, pcm + samples.size(), samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
