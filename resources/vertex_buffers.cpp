@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include <GL/glew.h>
+
 namespace {
 // Storage is (re)made only when the data outgrows it; otherwise rewritten in place.
 void fill(GLenum target, GLuint buffer, std::size_t& capacity, std::size_t bytes)

@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <GL/glew.h>
-
 #include "math/vector.h"
 
 struct cTexCoord {
@@ -31,8 +29,9 @@ public:
     void draw() const;
 
 private:
-    GLuint vertexBuffer = 0;  // positions, then normals, then texture coordinates
-    GLuint indexBuffer = 0;
+    // GL buffer names (GLuint), kept as plain integers so includers need no GL header.
+    unsigned int vertexBuffer = 0;  // positions, then normals, then texture coordinates
+    unsigned int indexBuffer = 0;
     std::size_t vertexCapacity = 0;  // bytes
     std::size_t indexCapacity = 0;
     std::size_t normalOffset = 0;
