@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils python3

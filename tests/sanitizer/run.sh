@@ -10,11 +10,16 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 KESTRUNE_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BENCH=OFF
-# Mesa unloads its driver when the display closes, after which a leak inside it has no module
-# name left to match: keeping the software driver loaded lets lsan.supp recognise it.
-driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
-if [ -f "$driver" ]; then
-  export LD_PRELOAD="$driver" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+# Mesa unloads its driver (and its EGL library, when SDL makes the context through EGL) when
+# the display closes, after which a leak inside them has no module name left to match:
+# keeping them loaded lets lsan.supp recognise them.
+libs="/usr/lib/$(gcc -print-multiarch)"
+preload=""
+for library in "$libs/dri/swrast_dri.so" "$libs/libEGL_mesa.so.0"; do
+  if [ -f "$library" ]; then preload="$preload${preload:+ }$library"; fi
+done
+if [ -n "$preload" ]; then
+  export LD_PRELOAD="$preload" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 fi
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
