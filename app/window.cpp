@@ -68,8 +68,9 @@ bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth
         destroy();
         return false;
     }
-    // SDL may make the context through EGL (a Wayland session, or X11 whose GLX did not answer
-    // in time); GLEW then finds no GLX display, but it has loaded the GL entry points first.
+    // SDL may make the context through EGL (its Wayland driver, X11 forced to EGL, and now and
+    // then X11 under load); GLEW then finds no GLX display, but it has loaded the GL entry
+    // points first.
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK && glewStatus != GLEW_ERROR_NO_GLX_DISPLAY) {
         reportFailure("glewInit", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));

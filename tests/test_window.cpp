@@ -1,5 +1,5 @@
-// The window's GL context when SDL makes it through EGL rather than GLX, as on a Wayland
-// session or when an X server's GLX does not answer: the program must still get its context.
+// The window's GL context when SDL makes it through EGL rather than GLX, as its Wayland driver
+// does and as it now and then does on X11: the program must still get its context.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
