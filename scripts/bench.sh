@@ -2,7 +2,7 @@
 # Sets up what is missing, builds optimised, and prints every benchmark's figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --test
 KESTRUNE_BUILD_DIR="$root/build-release" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
 cd "$root"
 if [ -x build-release/bench/bench_cpu ]; then build-release/bench/bench_cpu; fi

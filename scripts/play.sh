@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and plays the demo.
+# Sets up what is missing, builds, and plays the demo; arguments go to the player.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-cd "$root"
-exec "$root/build/kestrune"
+exec "$root/build/kestrune" "$@"

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need; does nothing when all
-# are present. With --tools it also installs what the content generators and the render
-# tool's video output use (Python with numpy and Pillow, fonts, ffmpeg, lame, sox).
+# Installs the Debian packages that are missing, on anything from a bare Debian 12 up, and
+# says so in one line; apt's own output goes to build-logs/setup.log.
+#   setup.sh          what building and playing need
+#   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
+#   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+log="$root/build-logs/setup.log"
 
+# fluid: FLTK's CMake package names its program, and configuring fails without it.
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev
+  libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev fluid fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils python3
 )
-if [ "${1:-}" = "--tools" ]; then
-  packages+=(python3-numpy python3-pil fonts-dejavu-core ffmpeg lame sox libsox-fmt-mp3 imagemagick bc)
-fi
+for option in "$@"; do
+  case "$option" in
+    --test)
+      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
+    --tools)
+      packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
+    *)
+      echo "setup: unknown option $option (expected --test or --tools)" >&2
+      exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,10 +33,26 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: ok (nothing to install)"
+  exit 0
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "setup: missing packages and no sudo; as root run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+mkdir -p "$(dirname "$log")"
+echo "setup: installing ${missing[*]}"
+if ! { "${as_root[@]}" apt-get update && "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y \
+        --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "setup: apt-get failed; its output is in $log" >&2
+  tail -n 5 "$log" >&2
+  exit 1
+fi
+echo "setup: ok"

@@ -2,13 +2,24 @@
 # Sets up what is missing, builds, and runs every test headless under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --test
 "$root/scripts/build.sh"
 cd "$root/build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
 # Then the same suite and a span of the production under AddressSanitizer and
 # UndefinedBehaviorSanitizer; KESTRUNE_SKIP_SANITIZERS=1 leaves that out.
 if [ "${KESTRUNE_SKIP_SANITIZERS:-0}" != 1 ]; then "$root/tests/sanitizer/run.sh"; fi
-# Then the whole production rendered headless while its resident memory is sampled each
-# second: after the first 10 s it must stay flat. KESTRUNE_SKIP_MEMORY=1 leaves that out.
-if [ "${KESTRUNE_SKIP_MEMORY:-0}" != 1 ]; then /usr/bin/python3 "$root/tools/hardening/memory_growth.py" --build "$root/build"; fi
+# Last, the memory check: the production rendered three times in one process, whose settled
+# passes must keep no memory. First it must catch a 1 KiB leak per frame made on purpose.
+# KESTRUNE_SKIP_MEMORY=1 leaves this out.
+if [ "${KESTRUNE_SKIP_MEMORY:-0}" != 1 ]; then
+  growth=("$root/tools/hardening/memory_growth.py" --build "$root/build")
+  status=0
+  /usr/bin/python3 "${growth[@]}" --to 60000 --leak-per-frame 1024 >/dev/null || status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "memory check: a 1 KiB leak per frame went unseen (status $status)" >&2
+    exit 1
+  fi
+  echo "memory check: a 1 KiB leak per frame is caught"
+  /usr/bin/python3 "${growth[@]}"
+fi

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ const char* usage =
     "  --fps F       frames per second of the fixed clock (default 60)\n"
     "  --from MS     first frame's time (default 0)\n"
     "  --to MS       end of the span, exclusive (default the whole production, 162000)\n"
+    "  --passes N    draw the listed frames N times over in one process (default 1); each\n"
+    "                frame's line then tells its pass and the heap in use, so a memory check\n"
+    "                can compare a pass with the one before\n"
     "  --quiet       no progress output\n"
     "Exit status: 0 when every requested frame was written, 1 on a failure, 2 on bad arguments.\n";
 
@@ -48,6 +52,7 @@ struct cOptions {
     double fps = 60.0;
     double from = 0.0;
     double to = demoLength;
+    int passes = 1;
     std::vector<double> frames;
     std::string out;
     std::string video;
@@ -105,6 +110,10 @@ cOptions parseOptions(int argc, char** argv)
             options.from = parseNumber(value, "--from");
         } else if (option == "--to") {
             options.to = parseNumber(value, "--to");
+        } else if (option == "--passes") {
+            const double passes = parseNumber(value, "--passes");
+            if (passes < 1 || passes > 100 || passes != std::floor(passes)) fail(2, "--passes must be a whole number from 1 to 100");
+            options.passes = static_cast<int>(passes);
         } else if (option == "--frames") {
             std::size_t begin = 0;
             while (begin <= value.size()) {
@@ -123,6 +132,7 @@ cOptions parseOptions(int argc, char** argv)
     if (options.from < 0.0) fail(2, "--from must not be negative");
     if (options.to <= options.from) fail(2, "--to must lie after --from");
     if (!options.video.empty()) {
+        if (options.passes != 1) fail(2, "--passes is for --frames only");
         if (!options.frames.empty() || !options.out.empty()) fail(2, "--video excludes --frames and --out");
         if (options.width % 2 != 0 || options.height % 2 != 0) fail(2, "--video needs an even width and height");
         return options;
@@ -201,7 +211,7 @@ public:
         glFinish();
     }
 
-    void writeFrames()
+    void writeFrames(int pass)
     {
         std::error_code folderError;
         std::filesystem::create_directories(options.out, folderError);
@@ -210,7 +220,14 @@ public:
             std::snprintf(name, sizeof name, "/%06ld.png", static_cast<long>(time));
             std::string error;
             if (!target.writePng(options.out + name, error)) fail(1, error);
-            if (!options.quiet) std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
+            if (options.quiet) return;
+            if (options.passes == 1) {
+                std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
+            } else {
+                const struct mallinfo2 heap = mallinfo2();
+                std::fprintf(stderr, "wrote %s%s (pass %d, heap in use %zu KiB)\n", options.out.c_str(), name,
+                             pass + 1, (heap.uordblks + heap.hblkhd) / 1024);
+            }
         };
         // Every frame of the grid is drawn so stateful parts evolve as at that frame rate; a listed
         // time between two grid frames is drawn exactly, in order.
@@ -262,7 +279,7 @@ int main(int argc, char** argv)
     cRenderer renderer(options);
     renderer.open();
     if (options.video.empty()) {
-        renderer.writeFrames();
+        for (int pass = 0; pass < options.passes; ++pass) renderer.writeFrames(pass);
     } else {
         renderer.writeVideo();
     }
