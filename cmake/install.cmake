@@ -23,6 +23,7 @@ set(CPACK_PACKAGE_CONTACT "Kestrune developers <kestrune@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time OpenGL demo in step with its own music")
 set(CPACK_PACKAGE_DESCRIPTION
   "Two minutes 42 seconds of tunnels, a cube field pulsing with the bass, mesh flights, particle clouds and full-screen effects, drawn live with OpenGL. Includes kestrune-render, which renders the production offline to PNG frames or a video.")
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
