@@ -113,7 +113,10 @@ TEST_F(InstalledTree, ManualPagesDescribeWhatHelpShowsAndTheVersion)
 
 TEST(DebianPackage, DependsAreComputedFromTheLinkedLibraries)
 {
-    if (!haveProgram("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-shlibdeps (dpkg-dev) is missing";
+    // CPack finds the programs to scan with file(1), then asks dpkg-shlibdeps.
+    if (!haveProgram("dpkg-shlibdeps") || !haveProgram("file")) {
+        GTEST_SKIP() << "dpkg-shlibdeps (package dpkg-dev) or file (package file) is missing";
+    }
     cTempFolder folder;
     const cRun pack = runShell("cd " + folder.path + " && " KESTRUNE_CPACK " -G DEB --config " KESTRUNE_BINARY_DIR
                                "/CPackConfig.cmake -B " + folder.path);
