@@ -1,4 +1,5 @@
-// Entry point: find the assets, configure the one demo object with the script, run it.
+// Entry point: read the command line, find the assets, configure the one demo object with the
+// script, run it.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
+#include "app/options.h"
 #include "app/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
@@ -29,8 +31,21 @@ void showBox(const std::string& text, const std::string& caption)
 }
 }
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // Bad arguments are said before any dialog or window opens.
+    const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case cParsedCommandLine::cAction::fail:
+        std::fprintf(stderr, "kestrune: %s (see --help)\n", commandLine.text.c_str());
+        return 2;
+    case cParsedCommandLine::cAction::help:
+    case cParsedCommandLine::cAction::version:
+        std::fputs(commandLine.text.c_str(), stdout);
+        return 0;
+    case cParsedCommandLine::cAction::run:
+        break;
+    }
     setMessageBox(showBox);
     std::string error;
     // The dialog comes before any window, GL context or audio device; Cancel leaves no trace.
@@ -44,7 +59,7 @@ int main(int, char**)
         SDL_Quit();
         return 0;
     }
-    if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+    demo.dataFolder = locateDataFolder(commandLine.options.dataFolder, "kestrune");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
     const bool ran = demo.run(windowProc);

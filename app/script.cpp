@@ -28,7 +28,7 @@ cLayerBitmap* bitmap(const char* fileName)
 // Row times are exact, overlaps included: they are cut to the music.
 void addTimeline(cDemo& demo)
 {
-    demo.setMusicFile(musicPath);
+    demo.setMusicFile(demo.dataFolder + "/" + musicName);
     demo.setLength(demoLength);
     // Rows are numbered as in the production's table; registration order is drawing tie-break order.
     demo.addPart(new cClearBuffer(cVector4(1.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1

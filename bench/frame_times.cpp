@@ -89,9 +89,10 @@ double decodeOnly(const std::string& folder)
     return since(begin);
 }
 
-void measure(int width, int height)
+void measure(int width, int height, const std::string& assets)
 {
     cMainDemo demo(1);
+    demo.dataFolder = assets;
     demo.setDisplayMode(width, height, 0, false);
     addTimeline(demo);
     demo.window = new cWindow();
@@ -144,8 +145,7 @@ void measure(int width, int height)
 
 int main(int argc, char** argv)
 {
-    std::string error;
-    if (!enterAssetFolderParent("datas", error)) std::fprintf(stderr, "bench_frames: %s\n", error.c_str());
+    const std::string assets = locateDataFolder("", "bench_frames");
     std::vector<std::pair<int, int>> sizes = {{800, 600}, {1280, 720}};
     if (argc == 2) {
         int w = 0, h = 0;
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         }
         sizes = {{w, h}};
     }
-    for (const auto& [w, h] : sizes) measure(w, h);
+    for (const auto& [w, h] : sizes) measure(w, h, assets);
     SDL_Quit();
     return 0;
 }

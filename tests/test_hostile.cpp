@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "resources/folder_scan.h"
 #include "tests/support/png_files.h"
+#include "tests/support/run_command.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,34 +22,11 @@ namespace fs = std::filesystem;
 const fs::path sourceAssets = fs::path(KESTRUNE_SOURCE_DIR) / "datas";
 const std::string musicName = "KoRiM_-_Tide_Of_Ages.mp3";
 
-struct cRun {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-cRun runShell(const std::string& command)
-{
-    cRun result{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> chunk;
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 std::size_t linesNaming(const std::string& output, const std::string& name)
 {
     std::size_t count = 0;
     for (std::size_t at = output.find(name); at != std::string::npos; at = output.find(name, at + 1)) ++count;
     return count;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -64,7 +39,7 @@ std::vector<std::string> assetNames()
     return names;
 }
 
-// A stage with the renderer copied in (so the asset search above the executable finds nothing)
+// A stage with the renderer copied in (so the search beside it and in the source tree finds nothing)
 // and, unless a case removes it, a copy of the real asset folder to damage.
 class HostileAssets : public testing::Test {
 protected:
@@ -104,7 +79,7 @@ TEST_F(HostileAssets, MissingOrEmptyFolderIsSaidInOneLineAndThePartsSkipWhatThey
         bool keepFolder;
         const char* line;
     } cases[] = {
-        {"no folder", false, "kestrune-render: no \"datas\" folder in the working directory or above"},
+        {"no folder", false, "kestrune-render: no asset folder; searched "},
         {"empty folder", true, "datas: no asset files; the production plays without them"},
     };
     for (const auto& c : cases) {

@@ -6,42 +6,18 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include "resources/png_loader.h"
 #include "tests/support/png_files.h"
+#include "tests/support/run_command.h"
 
 namespace {
 const std::string tool = KESTRUNE_BINARY_DIR "/kestrune-render";
 // Small and near the frame, so each run takes a few seconds even on a loaded machine.
 const std::string quickFrame = " --size 160x120 --fps 10 --from 39500 --frames 40000";
 
-struct cRun {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-cRun run(const std::string& arguments)
-{
-    const std::string command = tool + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    cRun result{-1, ""};
-    std::array<char, 4096> chunk;
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) result.output.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+cRun run(const std::string& arguments) { return runShell(tool + " " + arguments); }
 
 bool haveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
 }
@@ -164,4 +140,39 @@ TEST(RenderToolVideo, QuietRendersWithoutProgress)
     const cRun result = run("--size 160x120 --fps 10 --from 40000 --to 40300 --quiet --video " + folder.file("q.mp4"));
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("frames"), std::string::npos) << result.output;
+}
+
+TEST(RenderToolData, TheChosenFolderIsUsedAndAMissingOneIsSaid)
+{
+    cTempFolder empty, out;
+    const std::string sourceData = KESTRUNE_SOURCE_DIR "/datas";
+    const struct {
+        std::string environment;
+        std::string options;
+        std::string line;  // the line that shows which folder was used, empty for none
+    } cases[] = {
+        {"", "--data " + empty.path, empty.path + ": no asset files; the production plays without them"},
+        {"KESTRUNE_DATA=" + empty.path, "", empty.path + ": no asset files"},
+        {"KESTRUNE_DATA=" + empty.path, "--data " + sourceData, ""},
+        {"", "--data /nonexistent/kestrune", "--data /nonexistent/kestrune is not a folder; using " + sourceData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment + " " + c.options);
+        // From /, so only the choices and the build tree's fallback can find a folder.
+        const cRun result = runShell("cd / && env " + c.environment + " " + tool + " " + c.options + quickFrame +
+                                     " --quiet --out " + out.path);
+        EXPECT_EQ(result.status, 0) << result.output;
+        if (c.line.empty()) {
+            EXPECT_EQ(result.output, "") << "the source folder holds every asset";
+        } else {
+            EXPECT_NE(result.output.find(c.line), std::string::npos) << result.output;
+        }
+    }
+}
+
+TEST(RenderToolArguments, VersionIsTheProjects)
+{
+    const cRun result = run("--version");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "kestrune-render " KESTRUNE_VERSION "\n");
 }

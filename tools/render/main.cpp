@@ -26,7 +26,8 @@ namespace {
 
 const char* usage =
     "usage: kestrune-render [--size WxH] [--seed N] [--fps F] [--from MS] [--to MS] [--quiet]\n"
-    "                       (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
+    "                       [--data DIR] (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
+    "       kestrune-render --help | --version\n"
     "Renders the production offline, every frame from --from at F frames per second, with the\n"
     "music's spectrum taken from the decoded track at each frame's time.\n"
     "  --frames MS,... --out DIR  one PNG per listed time in DIR, named by the time in ms\n"
@@ -43,6 +44,12 @@ const char* usage =
     "                frame's line then tells its pass and the heap in use, so a memory check\n"
     "                can compare a pass with the one before\n"
     "  --quiet       no progress output\n"
+    "  --data DIR    load the assets from DIR; without it the first folder of: $KESTRUNE_DATA,\n"
+    "                \"datas\" in the working directory, \"datas\" beside the program,\n"
+    "                ../share/kestrune/datas from the program's folder, and for a program in\n"
+    "                its build tree the source tree's \"datas\"\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
     "Exit status: 0 when every requested frame was written, 1 on a failure, 2 on bad arguments.\n";
 
 struct cOptions {
@@ -56,6 +63,7 @@ struct cOptions {
     std::vector<double> frames;
     std::string out;
     std::string video;
+    std::string data;
     bool quiet = false;
 };
 
@@ -75,7 +83,7 @@ double parseNumber(const std::string& text, const char* option)
     return value;
 }
 
-// Paths are taken from where the tool was started, before it moves to the asset folder.
+// Messages name output files in full, whatever the working directory.
 std::string absolutePath(const std::string& path) { return std::filesystem::absolute(path).string(); }
 
 cOptions parseOptions(int argc, char** argv)
@@ -85,6 +93,10 @@ cOptions parseOptions(int argc, char** argv)
         const std::string option = argv[i];
         if (option == "--help") {
             std::fputs(usage, stdout);
+            std::exit(0);
+        }
+        if (option == "--version") {
+            std::fputs("kestrune-render " KESTRUNE_VERSION "\n", stdout);
             std::exit(0);
         }
         if (option == "--quiet") {
@@ -125,6 +137,9 @@ cOptions parseOptions(int argc, char** argv)
             options.out = absolutePath(value);
         } else if (option == "--video") {
             options.video = absolutePath(value);
+        } else if (option == "--data") {
+            if (value.empty()) fail(2, "missing DIR after --data");
+            options.data = value;
         } else {
             fail(2, "unknown option " + option + " (see --help)");
         }
@@ -179,7 +194,7 @@ public:
     void open()
     {
         std::string error;
-        if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune-render: %s\n", error.c_str());
+        demo.dataFolder = locateDataFolder(options.data, "kestrune-render");
         demo.setDisplayMode(options.width, options.height, 0, false);
         addTimeline(demo);
         demo.window = new cWindow();
