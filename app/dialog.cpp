@@ -14,7 +14,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/x.H>
 
-#include "engine/messages.h"
+#include "base/report.h"
 
 // The title picture, built into the executable from resources/dialog/title.bmp.
 extern const unsigned char titlePicture[];

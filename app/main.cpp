@@ -8,10 +8,10 @@
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
-#include "app/script.h"
+#include "parts/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
-#include "engine/messages.h"
+#include "base/report.h"
 
 namespace {
 cMainDemo demo;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/spectrum.h"
+#include "engine/spectrum.h"
 
 struct _Mix_Music;
 

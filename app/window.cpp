@@ -4,7 +4,7 @@
 #include <GL/glu.h>
 #include <SDL.h>
 
-#include "engine/messages.h"
+#include "base/report.h"
 
 namespace {
 void reportFailure(const char* call, const std::string& reason)

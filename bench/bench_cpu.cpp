@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/script.h"
-#include "app/spectrum.h"
+#include "parts/script.h"
+#include "engine/spectrum.h"
 #include "engine/main_demo.h"
-#include "math/particles.h"
+#include "draw/particles.h"
 #include "parts/tube.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"

@@ -19,7 +19,7 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
-#include "app/script.h"
+#include "parts/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
 #include "resources/folder_scan.h"

@@ -5,7 +5,7 @@
 
 #include "app/window.h"
 #include "engine/part.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "math/random.h"
 
 cDemo::~cDemo()

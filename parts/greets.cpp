@@ -5,7 +5,7 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "resources/texture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/window.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 
 void cInterlace::setup()
 {

@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "math/random.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/window.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 
 namespace {
 constexpr int captureSize = 512;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/messages.h"
+#include "base/report.h"
 #include "resources/input.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <GL/glew.h>
 
 #include "engine/main_demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "parts/interlace.h"
 #include "parts/radial_blur.h"
 #include "resources/frame_target.h"

@@ -11,7 +11,7 @@
 #include "parts/clear_buffer.h"
 #include "parts/greets.h"
 #include "parts/kst_logo.h"
-#include "parts/tunnel1.h"
+#include "parts/lit_tunnel.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
 

@@ -6,7 +6,7 @@
 #include <png.h>
 
 #include "engine/demo.h"
-#include "engine/messages.h"
+#include "base/report.h"
 #include "resources/folder_scan.h"
 #include "resources/mesh.h"
 #include "resources/shader.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/demo.h"
-#include "parts/part05.h"
-#include "parts/part06.h"
-#include "parts/part08.h"
+#include "parts/orbit_flight.h"
+#include "parts/spinning_eye.h"
+#include "parts/pyramids.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"

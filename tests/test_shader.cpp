@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/messages.h"
+#include "base/report.h"
 #include "resources/shader.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/png_files.h"

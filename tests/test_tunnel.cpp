@@ -10,8 +10,8 @@
 
 #include "engine/demo.h"
 #include "parts/tube.h"
-#include "parts/tunnel.h"
-#include "parts/tunnel1.h"
+#include "parts/plain_tunnel.h"
+#include "parts/lit_tunnel.h"
 #include "resources/mesh.h"
 #include "tests/support/gl_context.h"
 

@@ -14,7 +14,7 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
-#include "app/script.h"
+#include "parts/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
 #include "resources/frame_target.h"

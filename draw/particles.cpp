@@ -1,4 +1,4 @@
-#include "math/particles.h"
+#include "draw/particles.h"
 
 #include <GL/glew.h>
 

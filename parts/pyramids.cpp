@@ -1,9 +1,9 @@
-#include "parts/part08.h"
+#include "parts/pyramids.h"
 
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "parts/mesh_flight.h"
 
 namespace {

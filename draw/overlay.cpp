@@ -1,4 +1,4 @@
-#include "math/overlay.h"
+#include "draw/overlay.h"
 
 #include <GL/glu.h>
 

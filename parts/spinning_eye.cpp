@@ -1,4 +1,4 @@
-#include "parts/part06.h"
+#include "parts/spinning_eye.h"
 
 #include <GL/glew.h>
 

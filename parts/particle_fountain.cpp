@@ -1,9 +1,9 @@
-#include "parts/part04.h"
+#include "parts/particle_fountain.h"
 
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 
 namespace {
 const cVector3 repellerPosition(0.0f, 0.0f, -1.0f);

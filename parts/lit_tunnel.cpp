@@ -1,11 +1,11 @@
-#include "parts/tunnel1.h"
+#include "parts/lit_tunnel.h"
 
 #include <cstddef>
 
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "parts/tube.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/messages.h"
+#include "base/report.h"
 
 #include <cstdio>
 

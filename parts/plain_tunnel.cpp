@@ -1,4 +1,4 @@
-#include "parts/tunnel.h"
+#include "parts/plain_tunnel.h"
 
 #include <GL/glew.h>
 

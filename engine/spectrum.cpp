@@ -1,4 +1,4 @@
-#include "app/spectrum.h"
+#include "engine/spectrum.h"
 
 #include <cmath>
 

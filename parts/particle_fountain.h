@@ -3,7 +3,7 @@
 // over its last seconds.
 #include "engine/part.h"
 #include "math/curve.h"
-#include "math/particles.h"
+#include "draw/particles.h"
 
 class cPart04 : public cPart {
 public:

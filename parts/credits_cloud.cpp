@@ -1,10 +1,10 @@
-#include "parts/part07.h"
+#include "parts/credits_cloud.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
 
 #include "engine/demo.h"
-#include "math/overlay.h"
+#include "draw/overlay.h"
 
 namespace {
 const cVector3 cameraPosition(1.0f, 0.0f, -1.0f);

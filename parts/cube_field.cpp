@@ -1,4 +1,4 @@
-#include "parts/part03.h"
+#include "parts/cube_field.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "engine/part.h"
 #include "math/curve.h"
-#include "math/particles.h"
+#include "draw/particles.h"
 
 class cTexture;
 

@@ -1,4 +1,4 @@
-#include "parts/part05.h"
+#include "parts/orbit_flight.h"
 
 #include <GL/glew.h>
 
