@@ -1,5 +1,4 @@
 // Entry point: find the assets, configure the one demo object with the script, run it.
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -8,10 +7,12 @@
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
-#include "parts/script.h"
+#include "app/music.h"
+#include "app/timer.h"
 #include "app/window.h"
-#include "engine/main_demo.h"
 #include "base/report.h"
+#include "engine/main_demo.h"
+#include "parts/script.h"
 
 namespace {
 cMainDemo demo;
@@ -23,20 +24,22 @@ void windowProc(const cWindowEvent& event)
     }
 }
 
-void showBox(const std::string& text, const std::string& caption)
+// Errors also reach the viewer, who may have started the demo without a terminal.
+void showBox(const std::string& subject, const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    const std::string line = subject.empty() ? text : subject + ": " + text;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", line.c_str(), nullptr);
 }
 }
 
 int main(int, char**)
 {
-    setMessageBox(showBox);
+    setReportSink(showBox);
     std::string error;
     // The dialog comes before any window, GL context or audio device; Cancel leaves no trace.
     cModeList modes;
     if (!enumerateModes(modes, error)) {
-        showMessage(error, "Error");
+        report(cSeverity::error, "", error);
         return 1;
     }
     const std::optional<cDialogChoice> choice = showDialog(modes);
@@ -44,10 +47,13 @@ int main(int, char**)
         SDL_Quit();
         return 0;
     }
-    if (!enterAssetFolderParent(demo.dataFolder, error)) std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+    if (!enterAssetFolderParent(demo.dataFolder, error)) report(cSeverity::warning, "kestrune", error);
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
-    const bool ran = demo.run(windowProc);
+    demo.window = new cWindow(windowProc);
+    demo.music = new cMusic();
+    cTimer clock;
+    const bool ran = demo.run(clock);
     SDL_Quit();
     return ran ? 0 : 1;
 }

@@ -3,18 +3,22 @@
 #include <cstdio>
 
 namespace {
-cMessageBox currentBox = nullptr;
+cReportSink currentSink = nullptr;
 }
 
-void showMessage(const std::string& text, const std::string& caption)
+void report(cSeverity severity, const std::string& subject, const std::string& text)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    if (currentBox) currentBox(text, caption);
+    if (subject.empty()) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", subject.c_str(), text.c_str());
+    }
+    if (severity == cSeverity::error && currentSink) currentSink(subject, text);
 }
 
-cMessageBox setMessageBox(cMessageBox box)
+cReportSink setReportSink(cReportSink sink)
 {
-    const cMessageBox previous = currentBox;
-    currentBox = box;
+    const cReportSink previous = currentSink;
+    currentSink = sink;
     return previous;
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "parts/script.h"
-#include "engine/spectrum.h"
-#include "engine/main_demo.h"
 #include "draw/particles.h"
+#include "engine/main_demo.h"
+#include "engine/spectrum.h"
+#include "parts/script.h"
 #include "parts/tube.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"

@@ -19,9 +19,9 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
-#include "parts/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
+#include "parts/script.h"
 #include "resources/folder_scan.h"
 #include "resources/frame_target.h"
 #include "resources/png_loader.h"
@@ -97,13 +97,12 @@ void measure(int width, int height)
     demo.window = new cWindow();
     cFrameTarget target;
     std::string error;
-    if (!demo.window->create("Kestrune bench", nullptr, 64, 64, false, 0) || !target.create(width, height, error)) {
+    if (!demo.window->create("Kestrune bench", 64, 64, false, 0) || !target.create(width, height, error)) {
         std::fprintf(stderr, "bench_frames: no GL context: %s\n", error.c_str());
         std::exit(1);
     }
-    demo.window->width = width;
-    demo.window->height = height;
-    demo.window->setProjection();
+    demo.frame = {width, height};
+    demo.frame.setProjection();
     const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();
     demo.renderFrame(0.0f);

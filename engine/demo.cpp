@@ -3,9 +3,9 @@
 #include <chrono>
 #include <GL/glew.h>
 
-#include "app/window.h"
-#include "engine/part.h"
 #include "draw/overlay.h"
+#include "engine/part.h"
+#include "engine/platform.h"
 #include "math/random.h"
 
 cDemo::~cDemo()

@@ -1,5 +1,6 @@
 // The asset registry: every marked file of the data folder is loaded once at start-up and
 // filed under its bare name. The registry owns the objects for the rest of the run.
+#include "base/report.h"
 #include "engine/demo.h"
 #include "engine/part.h"
 #include "resources/folder_scan.h"
@@ -23,8 +24,7 @@ void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& na
 {
     if (!programTargetSupported(target)) {
         if (!skipReported) {
-            std::fprintf(stderr, "%s: the driver offers no ARB assembly programs; program files are skipped\n",
-                         path.c_str());
+            report(cSeverity::warning, path, "the driver offers no ARB assembly programs; program files are skipped");
         }
         skipReported = true;
         return;
@@ -46,7 +46,7 @@ bool cDemo::loadData()
     assetsAbsent = names.empty();
     std::error_code folderError;
     if (assetsAbsent && std::filesystem::exists(dataFolder, folderError)) {
-        std::fprintf(stderr, "%s: no asset files; the production plays without them\n", dataFolder.c_str());
+        report(cSeverity::warning, dataFolder, "no asset files; the production plays without them");
     }
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
@@ -83,8 +83,7 @@ void cDemo::reportMissing(const std::string& name)
 {
     if (assetsAbsent || std::find(reportedMissing.begin(), reportedMissing.end(), name) != reportedMissing.end()) return;
     reportedMissing.push_back(name);
-    std::fprintf(stderr, "%s/%s: missing or unreadable; what needs it is left out\n", dataFolder.c_str(),
-                 name.c_str());
+    report(cSeverity::warning, dataFolder + "/" + name, "missing or unreadable; what needs it is left out");
 }
 
 cTexture* cDemo::findTexture(const std::string& name)

@@ -1,28 +1,25 @@
-// The demo's run: window, music, loading, then frames on the clock until the end or a stop.
-#include "app/music.h"
-#include "app/timer.h"
-#include "app/window.h"
+// The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
 #include "engine/demo.h"
+#include "engine/platform.h"
 
-bool cDemo::run(cWindowProc windowProc)
+bool cDemo::run(cClock& clock)
 {
-    window = new cWindow();
-    if (!window->create("Kestrune demo", windowProc, width, height, fullscreen, refreshRate)) return false;
-    music = new cMusic();
+    if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
+    frame = {width, height};
+    frame.setProjection();
     music->init(musicFile);
     loadData();
     music->play();
 
     // Time 0 is the moment right after the music started; the picture never waits for it.
-    cTimer timer;
-    timer.reset();
-    float t = timer.elapsed();
+    clock.reset();
+    float t = clock.elapsed();
     while (!(t > length) && !stopRequested) {
-        t = timer.elapsed();
+        t = clock.elapsed();
         window->handleEvents();
         renderFrame(t);
         window->swapBuffers();
-        t = timer.elapsed();
+        t = clock.elapsed();
     }
     music->stop();
     window->destroy();

@@ -3,8 +3,8 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "engine/demo.h"
 #include "draw/overlay.h"
+#include "engine/demo.h"
 
 namespace {
 const cVector3 cameraPosition(1.0f, 0.0f, -1.0f);

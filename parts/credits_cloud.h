@@ -3,9 +3,9 @@
 // the middle that changes at each third of the part.
 #include <memory>
 
+#include "draw/particles.h"
 #include "engine/part.h"
 #include "math/curve.h"
-#include "draw/particles.h"
 
 class cTexture;
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "app/music.h"
+#include "base/report.h"
 #include "engine/demo.h"
+#include "engine/platform.h"
 #include "math/random.h"
 #include "parts/mesh_flight.h"
 #include "resources/mesh.h"
@@ -79,8 +80,9 @@ void cPart03::setup()
     cameraCurve = std::make_unique<cCatmullCurve>();
     addKeys(*cameraCurve, cameraKeys);
     if (mesh && std::size_t{mesh->vertexCount} * heights.size() > maxFieldVertices) {
-        std::fprintf(stderr, "%s/cube.N3D: %u vertices are too many to repeat %zu times; the cube field is left out\n",
-                     owner->dataFolder.c_str(), mesh->vertexCount, heights.size());
+        report(cSeverity::warning, owner->dataFolder + "/cube.N3D",
+               std::to_string(mesh->vertexCount) + " vertices are too many to repeat " + std::to_string(heights.size()) +
+                   " times; the cube field is left out");
         mesh = nullptr;
     }
     if (mesh) buildField();

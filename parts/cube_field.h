@@ -12,14 +12,14 @@
 #include "resources/vertex_buffers.h"
 
 class cMesh;
-class cMusic;
+class cSoundtrack;
 
 class cPart03 : public cPart {
 public:
     int columns;
     int rows;
     std::vector<float> heights;  // base height per cube, index row * columns + column
-    cMusic* music = nullptr;  // null plays as silence
+    cSoundtrack* music = nullptr;  // null plays as silence
     std::unique_ptr<cCatmullCurve> cameraCurve;
     cMesh* mesh = nullptr;
     // This frame's height per cube: the base plus the bass pulse.

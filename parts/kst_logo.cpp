@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "engine/demo.h"
 #include "draw/overlay.h"
+#include "engine/demo.h"
 #include "math/random.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "engine/demo.h"
 #include "draw/overlay.h"
+#include "engine/demo.h"
 
 namespace {
 const cVector3 repellerPosition(0.0f, 0.0f, -1.0f);

@@ -1,9 +1,9 @@
 #pragma once
 // The closing scene: a fountain of red sprites pushed away from a point, fading to black
 // over its last seconds.
+#include "draw/particles.h"
 #include "engine/part.h"
 #include "math/curve.h"
-#include "draw/particles.h"
 
 class cPart04 : public cPart {
 public:

@@ -8,12 +8,12 @@
 
 #include <GL/glew.h>
 
-#include "app/music.h"
 #include "engine/demo.h"
+#include "engine/platform.h"
 #include "math/random.h"
+#include "parts/credits_cloud.h"
 #include "parts/cube_field.h"
 #include "parts/particle_fountain.h"
-#include "parts/credits_cloud.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
@@ -21,9 +21,12 @@
 namespace {
 // Writes a fixed level into the second bin; a negative level writes nothing, as a failed
 // read does.
-class cFakeMusic : public cMusic {
+class cFakeMusic : public cSoundtrack {
 public:
     float level = 0.0f;
+    void init(const std::string&) override {}
+    void play() override {}
+    void stop() override {}
     void getSpectrum(float* buffer) override
     {
         if (level >= 0.0f) buffer[1] = level;

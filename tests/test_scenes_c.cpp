@@ -10,8 +10,8 @@
 
 #include "engine/demo.h"
 #include "parts/orbit_flight.h"
-#include "parts/spinning_eye.h"
 #include "parts/pyramids.h"
+#include "parts/spinning_eye.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
