@@ -1,8 +1,13 @@
 #include "engine/demo.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+
 #include <GL/glew.h>
 
+#include "base/report.h"
+#include "draw/gl_state.h"
 #include "draw/overlay.h"
 #include "engine/part.h"
 #include "engine/platform.h"
@@ -59,9 +64,36 @@ const std::vector<cPart*>& cDemo::selectParts(float time)
 bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
-    for (cPart* part : active) part->prepare();
-    for (cPart* part : active) part->draw(time);
+    for (cPart* part : active) {
+        part->prepare();
+        checkGlErrors(*part, "prepare");
+    }
+    for (cPart* part : active) {
+        part->glState.apply();
+        part->draw(time);
+        checkGlErrors(*part, "draw");
+    }
     return true;
+}
+
+bool cDemo::reportGlErrors(const cPart& part, const char* call)
+{
+    const std::string errors = takeGlErrors();
+    if (errors.empty()) return false;
+    const std::size_t row = std::find(parts.begin(), parts.end(), &part) - parts.begin() + 1;
+    report(cSeverity::error, partName(part) + " (row " + std::to_string(row) + ")", std::string(call) + " raised " + errors);
+    return true;
+}
+
+void cDemo::checkGlErrors(const cPart& part, const char* call)
+{
+    // Asking the GL for its error flag waits for it, so only debug builds ask after every part.
+#ifndef NDEBUG
+    reportGlErrors(part, call);
+#else
+    (void)part;
+    (void)call;
+#endif
 }
 
 void cDemo::showProgress(float fraction)

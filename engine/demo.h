@@ -48,7 +48,11 @@ public:
     void setLength(float milliseconds) { length = milliseconds; }
     bool addPart(cPart* part, float start, float end, int layer);
     void stop() { stopRequested = true; }
+    // Applies each part's declared GL state before it draws.
     bool renderFrame(float time);
+    // Reports, naming the part, the GL errors raised since the last check; false when none.
+    // Debug builds check after every part's prepare and draw.
+    bool reportGlErrors(const cPart& part, const char* call);
     // The parts active at a time, sorted by layer with registration order kept for ties.
     const std::vector<cPart*>& selectParts(float time);
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
@@ -73,4 +77,5 @@ private:
     std::vector<std::string> reportedMissing;
     bool assetsAbsent = false;
     void reportMissing(const std::string& name);
+    void checkGlErrors(const cPart& part, const char* call);
 };

@@ -23,6 +23,8 @@ constexpr float captionWidth = 0.3f;
 constexpr float captionHeight = 0.17f;
 }
 
+cPart07::cPart07() : cPart(cGlState::sprites()) {}
+
 void cPart07::setup()
 {
     captionTextures[0] = owner->findTexture("_code.png");

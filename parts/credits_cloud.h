@@ -16,6 +16,7 @@ public:
     std::unique_ptr<cCatmullCurve> cameraCurve;
     cParticleSystem particles;
 
+    cPart07();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

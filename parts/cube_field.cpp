@@ -70,6 +70,14 @@ int closedMeshOrientation(const cMesh& mesh)
 }
 }
 
+// Opaque lit cubes in fog; their own colour, no texture.
+cPart03::cPart03(int columns, int rows) : cPart([] {
+    cGlState state = cGlState::scene();
+    state.fog = true;
+    state.texturing = false;
+    return state;
+}()), columns(columns), rows(rows) {}
+
 void cPart03::setup()
 {
     music = owner->music;

@@ -25,7 +25,7 @@ public:
     // This frame's height per cube: the base plus the bass pulse.
     std::vector<float> frameHeights;
 
-    cPart03(int columns, int rows) : columns(columns), rows(rows) {}
+    cPart03(int columns, int rows);
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

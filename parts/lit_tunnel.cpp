@@ -39,6 +39,13 @@ void drawPicture(const cTexture* picture, float alpha)
 }
 }
 
+// The tube draws with the logo's blending; its light keeps it opaque.
+cTunnel1::cTunnel1() : cPart([] {
+    cGlState state = cGlState::scene();
+    state.blendByAlpha();
+    return state;
+}()) {}
+
 void cTunnel1::setup()
 {
     buildTube(mesh, rings, segments);

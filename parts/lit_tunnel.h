@@ -19,6 +19,7 @@ public:
     int rings = 20;
     int segments = 30;
 
+    cTunnel1();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

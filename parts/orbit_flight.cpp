@@ -20,6 +20,9 @@ constexpr cKeyRow targetKeys[] = {
 };
 }
 
+// Opaque, lit and textured: the whole scene is meshes.
+cPart05::cPart05() : cPart(cGlState::scene()) {}
+
 void cPart05::setup()
 {
     mainMesh = owner->findMesh("Daath.N3D");

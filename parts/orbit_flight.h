@@ -16,6 +16,7 @@ public:
     cTexture* mainTexture = nullptr;
     cTexture* izeTexture = nullptr;
 
+    cPart05();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -22,6 +22,8 @@ constexpr float fadeFrom = 8000.0f;
 constexpr float fadeTo = 2000.0f;
 }
 
+cPart04::cPart04() : cPart(cGlState::sprites()) {}
+
 void cPart04::setup()
 {
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));

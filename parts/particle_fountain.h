@@ -11,6 +11,7 @@ public:
     cLinearCurve fadeCurve;
     cParticleSystem particles;
 
+    cPart04();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -10,6 +10,13 @@ namespace {
 constexpr float phasePerMillisecond = 0.01f;
 }
 
+// The texture as it is, unlit, with depth.
+cTunnel::cTunnel(int rings, int segments) : cPart([] {
+    cGlState state = cGlState::scene();
+    state.lighting = false;
+    return state;
+}()), rings(rings), segments(segments) {}
+
 void cTunnel::setup()
 {
     texture = owner->findTexture("tunneltex.png");

@@ -12,7 +12,7 @@ public:
     int rings;
     int segments;
 
-    cTunnel(int rings, int segments) : rings(rings), segments(segments) {}
+    cTunnel(int rings, int segments);
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

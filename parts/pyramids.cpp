@@ -31,6 +31,14 @@ constexpr float fogStart = 200.0f;
 constexpr float fogEnd = 1000.0f;
 }
 
+// The pyramids draw with the overlays' blending, in fog; their colour keeps them opaque.
+cPart08::cPart08() : cPart([] {
+    cGlState state = cGlState::scene();
+    state.blendByAlpha();
+    state.fog = true;
+    return state;
+}()) {}
+
 void cPart08::setup()
 {
     pyramidMesh1 = owner->findMesh("pramid1.N3D");

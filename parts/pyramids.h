@@ -18,6 +18,7 @@ public:
     cTexture* pyramidTexture1 = nullptr;
     cTexture* pyramidTexture2 = nullptr;
 
+    cPart08();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

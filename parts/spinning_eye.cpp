@@ -27,6 +27,9 @@ void spin(float angle)
 }
 }
 
+// Opaque, lit and textured: the whole scene is meshes.
+cPart06::cPart06() : cPart(cGlState::scene()) {}
+
 void cPart06::setup()
 {
     eyeMesh = owner->findMesh("eye.N3D");

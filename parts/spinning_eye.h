@@ -17,6 +17,7 @@ public:
     cTexture* izeTexture = nullptr;
     cTexture* eyeTexture = nullptr;
 
+    cPart06();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
