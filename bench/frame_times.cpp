@@ -21,6 +21,7 @@
 #include "app/data_location.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
+#include "engine/part.h"
 #include "parts/script.h"
 #include "resources/folder_scan.h"
 #include "resources/frame_target.h"
@@ -28,10 +29,32 @@
 
 namespace {
 
-const float cuts[] = {0, 10850, 35550, 47400, 71110, 82096, 94081, 118051, 142022, 162000};
-const char* segmentNames[] = {"logo",          "acid tunnel",  "cube field", "mesh flight 1", "mesh flight 2",
-                              "pyramids",      "credits",      "tunnel 2",   "finale"};
 constexpr int framesPerSegment = 40;
+
+struct cSegment {
+    float start;
+    std::string name;
+};
+
+// A segment starts wherever a scene (layer 1) starts and is named after it; what the
+// production opens with before its first scene is named after its lowest layer above the clear.
+std::vector<cSegment> segments(cDemo& demo)
+{
+    std::vector<cSegment> list;
+    for (const cPart* part : demo.parts) {
+        if (part->layer == 1) list.push_back({part->start, partName(*part)});
+    }
+    std::sort(list.begin(), list.end(), [](const cSegment& a, const cSegment& b) { return a.start < b.start; });
+    if (list.empty() || list.front().start > 0.0f) {
+        for (const cPart* part : demo.selectParts(0.0f)) {
+            if (part->layer > 0) {
+                list.insert(list.begin(), {0.0f, partName(*part)});
+                break;
+            }
+        }
+    }
+    return list;
+}
 
 struct cFigures {
     double median;
@@ -120,11 +143,11 @@ void measure(int width, int height)
     std::printf("floor (clear only): median %.2f ms\n", floor.median);
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
-    for (std::size_t s = 0; s + 1 < std::size(cuts); ++s) {
+    for (const cSegment& segment : segments(demo)) {
         // Frames at 60 fps from the segment's start, so particle systems evolve as in the demo.
         std::vector<double> samples, submitSamples, processorSamples;
         for (int i = 0; i < framesPerSegment * 2; ++i) {
-            const float time = cuts[s] + 1000.0f / 60.0f * static_cast<float>(i);
+            const float time = segment.start + 1000.0f / 60.0f * static_cast<float>(i);
             const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
             if (i < framesPerSegment) continue;
             samples.push_back(frame.finished);
@@ -132,7 +155,7 @@ void measure(int width, int height)
             processorSamples.push_back(frame.processor);
         }
         const cFigures f = figures(samples);
-        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segmentNames[s], f.median, f.p95,
+        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,
                     1000.0 / f.median, f.median / floor.median, figures(submitSamples).median,
                     figures(processorSamples).median);
     }
