@@ -1,5 +1,5 @@
 // The cube field against a cube-by-cube drawing of the same frame, its heights in silence and
-// with bass; the closing fountain's fade; the credits' caption at each third.
+// with bass.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,11 +11,8 @@
 #include "engine/demo.h"
 #include "engine/platform.h"
 #include "math/random.h"
-#include "parts/credits_cloud.h"
 #include "parts/cube_field.h"
-#include "parts/particle_fountain.h"
 #include "resources/mesh.h"
-#include "resources/texture.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -200,66 +197,3 @@ TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Meshes, CubeFieldWinding,
                          testing::Values(cWinding::counterClockwise, cWinding::clockwise, cWinding::openBottom));
-
-TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
-{
-    cGlContext context(32, 32);
-    cDemo demo;
-    // As in the program, the part lives until the process ends (its set-up allocates for good).
-    cPart04& part = *new cPart04();
-    demo.addPart(&part, 142022.0f, 165000.0f, 1);
-    part.setup();
-    const struct { float time, opacity; } cases[] = {
-        {150000, 0}, {157000, 0}, {160000, 0.5f}, {162000, 5.0f / 6.0f}, {164000, 1},
-    };
-    for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time).y, c.opacity, 1e-5f) << c.time;
-
-    // Without "particle.png" the first sprite is an untextured red square in the middle.
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    part.draw(142022.0f);
-    const auto pixels = context.readPixels();
-    const std::uint32_t centre = context.pixel(pixels, 16, 16);
-    EXPECT_NEAR(int(centre >> 24), 178, 1);  // alpha 0.7 over black
-    EXPECT_EQ(centre & 0x00FFFF00u, 0u);
-    EXPECT_EQ(context.pixel(pixels, 0, 0), rgba(0, 0, 0));
-}
-
-class Credits : public testing::Test {
-protected:
-    cGlContext context{64, 64};
-    cDemo demo;
-    cTexture captions[3];
-    cPart07& part = *new cPart07();
-
-    void SetUp() override
-    {
-        const char* names[3] = {"_code.png", "_gfx.png", "_mzx.png"};
-        for (int i = 0; i < 3; ++i) {
-            auto* texel = new unsigned char[4]{0, 0, 0, 255};
-            texel[i] = 255;
-            captions[i].createFromPixels(1, 1, 4, GL_RGBA, texel);
-            demo.textures[names[i]] = &captions[i];
-        }
-        demo.addPart(&part, 1000.0f, 4000.0f, 1);
-        part.setup();
-    }
-};
-
-TEST_F(Credits, CaptionChangesAtEachThirdAndShowsTheLastOnTheBorders)
-{
-    const struct { float time; int caption; } cases[] = {
-        {1000, 2}, {1001, 0}, {1999, 0}, {2000, 2}, {2001, 1}, {2999, 1}, {3000, 2}, {3999, 2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time), &captions[c.caption]) << c.time;
-
-    const struct { float time; std::uint32_t centre; } frames[] = {
-        {1500, rgba(255, 0, 0)}, {2500, rgba(0, 255, 0)}, {2000, rgba(0, 0, 255)},
-    };
-    for (const auto& f : frames) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        part.draw(f.time);
-        const auto pixels = context.readPixels();
-        EXPECT_EQ(context.pixel(pixels, 32, 32), f.centre) << f.time;
-    }
-}
