@@ -80,8 +80,12 @@ bool cDemo::reportGlErrors(const cPart& part, const char* call)
 {
     const std::string errors = takeGlErrors();
     if (errors.empty()) return false;
+    // A fault in a part repeats every frame: one line says it, without a box in the way.
+    if (std::find(partsWithGlErrors.begin(), partsWithGlErrors.end(), &part) != partsWithGlErrors.end()) return true;
+    partsWithGlErrors.push_back(&part);
     const std::size_t row = std::find(parts.begin(), parts.end(), &part) - parts.begin() + 1;
-    report(cSeverity::error, partName(part) + " (row " + std::to_string(row) + ")", std::string(call) + " raised " + errors);
+    report(cSeverity::warning, partName(part) + " (row " + std::to_string(row) + ")",
+           std::string(call) + " raised " + errors);
     return true;
 }
 

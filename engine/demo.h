@@ -50,8 +50,9 @@ public:
     void stop() { stopRequested = true; }
     // Applies each part's declared GL state before it draws.
     bool renderFrame(float time);
-    // Reports, naming the part, the GL errors raised since the last check; false when none.
-    // Debug builds check after every part's prepare and draw.
+    // Takes the GL errors raised since the last check and reports them, naming the part, the
+    // first time that part raises any; false when none. Debug builds check after every
+    // part's prepare and draw.
     bool reportGlErrors(const cPart& part, const char* call);
     // The parts active at a time, sorted by layer with registration order kept for ties.
     const std::vector<cPart*>& selectParts(float time);
@@ -75,6 +76,7 @@ private:
     std::vector<cPart*> activeParts;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<std::string> reportedMissing;
+    std::vector<const cPart*> partsWithGlErrors;
     bool assetsAbsent = false;
     void reportMissing(const std::string& name);
     void checkGlErrors(const cPart& part, const char* call);

@@ -2,12 +2,12 @@
 // and when they are set up; the GL state each part declares and the errors it raises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <GL/glew.h>
 
-#include "base/report.h"
 #include "engine/demo.h"
 #include "engine/part.h"
 #include "tests/support/gl_context.h"
@@ -66,8 +66,6 @@ protected:
     cQuietDemo demo;
 };
 
-std::vector<std::string> reports;
-void recordReport(const std::string& subject, const std::string& text) { reports.push_back(subject + ": " + text); }
 
 }  // namespace
 
@@ -176,19 +174,16 @@ TEST_F(Timeline, GlErrorsAreReportedOnceNamingThePartThatRaisedThem)
     add("clean", 0.0f, 100.0f, 0);
     cRecordingPart* faulty = add("faulty", 0.0f, 100.0f, 1);
     faulty->mess = [] { glEnable(GL_TEXTURE_COORD_ARRAY_POINTER); };  // not a capability
-    demo.renderFrame(10.0f);
     takeGlErrors();
-    faulty->mess();
-    reports.clear();
-    const cReportSink previous = setReportSink(recordReport);
     testing::internal::CaptureStderr();
+    faulty->mess();
     EXPECT_TRUE(demo.reportGlErrors(*faulty, "draw"));
     EXPECT_FALSE(demo.reportGlErrors(*parts[0], "draw"));
-    const std::string stderrText = testing::internal::GetCapturedStderr();
-    setReportSink(previous);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("cRecordingPart (row 2)"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find("draw raised"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find("invalid enumerant"), std::string::npos) << reports[0];
-    EXPECT_EQ(stderrText, reports[0] + "\n");
+    faulty->mess();
+    EXPECT_TRUE(demo.reportGlErrors(*faulty, "draw"));
+    EXPECT_FALSE(demo.reportGlErrors(*faulty, "draw")) << "the flags were left raised";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cRecordingPart (row 2): draw raised"), std::string::npos) << said;
+    EXPECT_NE(said.find("invalid enumerant"), std::string::npos) << said;
 }
