@@ -1,9 +1,14 @@
 // The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
+#include "base/report.h"
 #include "engine/demo.h"
 #include "engine/platform.h"
 
 bool cDemo::run(cClock& clock)
 {
+    if (!window || !music) {
+        report(cSeverity::error, "", "Error: the demo was started without a window or a soundtrack");
+        return false;
+    }
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
     frame = {width, height};
     frame.setProjection();

@@ -10,6 +10,7 @@
 
 #include "engine/demo.h"
 #include "engine/part.h"
+#include "engine/platform.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -186,4 +187,18 @@ TEST_F(Timeline, GlErrorsAreReportedOnceNamingThePartThatRaisedThem)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("cRecordingPart (row 2): draw raised"), std::string::npos) << said;
     EXPECT_NE(said.find("invalid enumerant"), std::string::npos) << said;
+}
+
+TEST_F(Timeline, RunRefusesToStartWithoutAWindowOrASoundtrack)
+{
+    struct cStoppedClock : cClock {
+        void reset() override {}
+        float elapsed() const override { return 0.0f; }
+    } clock;
+    add("never-set-up", 0.0f, 100.0f, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(demo.run(clock));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("without a window or a soundtrack"), std::string::npos) << said;
+    EXPECT_TRUE(log.empty()) << "nothing loads or draws";
 }
