@@ -11,7 +11,6 @@
 #include "resources/texture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
