@@ -1,9 +1,10 @@
 #include "app/data_location.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "base/report.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +78,6 @@ std::string locateDataFolder(const std::string& option, const char* program)
     std::string folder = folderName;
     std::string message;
     findDataFolder(dataPlaces(thisProcessSearch(option)), folder, message);
-    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    if (!message.empty()) report(cSeverity::warning, program, message);
     return folder;
 }

@@ -14,7 +14,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/x.H>
 
-#include "engine/messages.h"
+#include "base/report.h"
 
 // The title picture, built into the executable from resources/dialog/title.bmp.
 extern const unsigned char titlePicture[];
@@ -147,7 +147,7 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
     if (decodeBitmap(titlePicture, titlePictureSize, titlePictureName, title, error)) {
         picture = std::make_unique<Fl_RGB_Image>(title.rgb.data(), title.width, title.height, 3);
     } else {
-        showMessage(error, "Error");
+        report(cSeverity::error, "", error);
     }
 
     // The 8-point dialog font at 96 dpi.

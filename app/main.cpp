@@ -9,11 +9,13 @@
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
+#include "app/music.h"
 #include "app/options.h"
-#include "app/script.h"
+#include "app/timer.h"
 #include "app/window.h"
+#include "base/report.h"
 #include "engine/main_demo.h"
-#include "engine/messages.h"
+#include "parts/script.h"
 
 namespace {
 cMainDemo demo;
@@ -25,9 +27,11 @@ void windowProc(const cWindowEvent& event)
     }
 }
 
-void showBox(const std::string& text, const std::string& caption)
+// Errors also reach the viewer, who may have started the demo without a terminal.
+void showBox(const std::string& subject, const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    const std::string line = subject.empty() ? text : subject + ": " + text;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", line.c_str(), nullptr);
 }
 }
 
@@ -37,7 +41,7 @@ int main(int argc, char** argv)
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {
     case cParsedCommandLine::cAction::fail:
-        std::fprintf(stderr, "kestrune: %s (see --help)\n", commandLine.text.c_str());
+        report(cSeverity::error, "kestrune", commandLine.text + " (see --help)");
         return 2;
     case cParsedCommandLine::cAction::help:
     case cParsedCommandLine::cAction::version:
@@ -46,12 +50,12 @@ int main(int argc, char** argv)
     case cParsedCommandLine::cAction::run:
         break;
     }
-    setMessageBox(showBox);
+    setReportSink(showBox);
     std::string error;
     // The dialog comes before any window, GL context or audio device; Cancel leaves no trace.
     cModeList modes;
     if (!enumerateModes(modes, error)) {
-        showMessage(error, "Error");
+        report(cSeverity::error, "", error);
         return 1;
     }
     const std::optional<cDialogChoice> choice = showDialog(modes);
@@ -62,7 +66,10 @@ int main(int argc, char** argv)
     demo.dataFolder = locateDataFolder(commandLine.options.dataFolder, "kestrune");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
-    const bool ran = demo.run(windowProc);
+    demo.window = new cWindow(windowProc);
+    demo.music = new cMusic();
+    cTimer clock;
+    const bool ran = demo.run(clock);
     SDL_Quit();
     return ran ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "base/report.h"
+
 namespace {
 constexpr int outputRate = 44100;
 constexpr int outputChannels = 2;
@@ -31,7 +33,7 @@ bool cMusic::openDevice()
 {
     if (openMixer()) return true;
     // Without a sound card the silent driver still plays the stream and drives the spectrum.
-    std::fprintf(stderr, "no sound device (%s); the music plays silently\n", SDL_GetError());
+    report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = openMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -43,19 +45,19 @@ void cMusic::init(const std::string& path)
     close();
     deviceOpen = openDevice();
     if (!deviceOpen) {
-        std::fprintf(stderr, "%s: no audio output (%s)\n", path.c_str(), SDL_GetError());
+        report(cSeverity::warning, path, std::string("no audio output (") + SDL_GetError() + ")");
         return;
     }
     Mix_SetPostMix(collect, this);
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+        report(cSeverity::warning, path, std::strerror(errno));
         return;
     }
     // The mixer reads the file as it plays and closes it with the stream.
     stream = Mix_LoadMUS_RW(SDL_RWFromFP(file, SDL_TRUE), 1);
-    if (!stream) std::fprintf(stderr, "%s: not a playable music file (%s)\n", path.c_str(), Mix_GetError());
+    if (!stream) report(cSeverity::warning, path, std::string("not a playable music file (") + Mix_GetError() + ")");
 }
 
 void cMusic::play()

@@ -6,27 +6,28 @@
 #include <mutex>
 #include <string>
 
-#include "app/spectrum.h"
+#include "engine/platform.h"
+#include "engine/spectrum.h"
 
 struct _Mix_Music;
 
 // One at a time: the mixer and its output device are process-wide.
-class cMusic {
+class cMusic : public cSoundtrack {
 public:
     cMusic() = default;
-    virtual ~cMusic();
+    ~cMusic() override;
     cMusic(const cMusic&) = delete;
     cMusic& operator=(const cMusic&) = delete;
 
     // Opens the output device (a silent one when no real device opens) and the stream;
     // a missing or unreadable file is said in one line on standard error and leaves the
     // music silent.
-    virtual void init(const std::string& path);
+    void init(const std::string& path) override;
     // Starts the stream from its beginning, looping forever.
-    virtual void play();
-    virtual void stop();
+    void play() override;
+    void stop() override;
     // Writes 512 magnitudes of the latest 1024 output frames (zeros without a stream).
-    virtual void getSpectrum(float* buffer);
+    void getSpectrum(float* buffer) override;
 
 private:
     static constexpr int ringSamples = 2 * cSpectrumAnalyser::frameCount;

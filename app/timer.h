@@ -3,10 +3,12 @@
 // exactly the reset and the platform counter's range never matters.
 #include <cstdint>
 
-class cTimer {
+#include "engine/platform.h"
+
+class cTimer : public cClock {
 public:
-    void reset();
-    float elapsed() const;
+    void reset() override;
+    float elapsed() const override;
 
 private:
     std::uint64_t base = 0;

@@ -1,23 +1,21 @@
 #include "app/window.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <SDL.h>
 
-#include "engine/messages.h"
+#include "base/report.h"
 
 namespace {
 void reportFailure(const char* call, const std::string& reason)
 {
-    showMessage(std::string("Error: ") + call + "() failed: " + reason, "Error");
+    report(cSeverity::error, "", std::string("Error: ") + call + "() failed: " + reason);
 }
 }
 
-bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth, int newHeight,
-                     bool newFullscreen, int newRefreshRate)
+bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, bool newFullscreen,
+                     int newRefreshRate)
 {
     title = newTitle;
-    windowProc = proc;
     width = newWidth;
     height = newHeight;
     fullscreen = newFullscreen;
@@ -77,7 +75,6 @@ bool cWindow::create(const std::string& newTitle, cWindowProc proc, int newWidth
         destroy();
         return false;
     }
-    setProjection();
     return true;
 }
 
@@ -96,16 +93,6 @@ void cWindow::handleEvents()
             windowProc({cWindowEvent::cKind::focus, false});
         }
     }
-}
-
-void cWindow::setProjection()
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 10000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 }
 
 void cWindow::swapBuffers()

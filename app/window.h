@@ -1,9 +1,9 @@
 #pragma once
-// The demo's window and its OpenGL context. Only window.cpp talks to SDL; the engine and
-// the parts see the size, the projection and the buffer swap.
+// The demo's window and its OpenGL context. Only window.cpp talks to SDL; the engine sees the
+// screen interface, the parts the frame the engine hands them.
 #include <string>
 
-#include "engine/demo.h"
+#include "engine/platform.h"
 
 struct SDL_Window;
 
@@ -14,7 +14,10 @@ struct cWindowEvent {
     bool escape = false;
 };
 
-class cWindow {
+// Handles one window event of the run loop (keys, closing).
+using cWindowProc = void (*)(const cWindowEvent& event);
+
+class cWindow : public cScreen {
 public:
     std::string title;
     int width = 0;
@@ -23,15 +26,15 @@ public:
     int refreshRate = 0;
     cWindowProc windowProc = nullptr;
 
+    explicit cWindow(cWindowProc proc = nullptr) : windowProc(proc) {}
     // Opens the window (switching the display for full screen) with a current GL context;
     // false after an "Error: <call>() failed" report, with everything undone.
-    bool create(const std::string& newTitle, cWindowProc proc, int newWidth, int newHeight,
-                bool newFullscreen, int newRefreshRate);
+    bool create(const std::string& newTitle, int newWidth, int newHeight, bool newFullscreen,
+                int newRefreshRate) override;
     // Hands every pending event to the window procedure, so a slow frame never queues input.
-    void handleEvents();
-    void setProjection();
-    void swapBuffers();
-    void destroy();
+    void handleEvents() override;
+    void swapBuffers() override;
+    void destroy() override;
 
 private:
     SDL_Window* window = nullptr;

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/script.h"
-#include "app/spectrum.h"
+#include "draw/particles.h"
 #include "engine/main_demo.h"
-#include "math/particles.h"
+#include "engine/part.h"
+#include "engine/spectrum.h"
+#include "parts/script.h"
 #include "parts/tube.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"
@@ -70,7 +71,8 @@ void selectParts(benchmark::State& state)
 {
     cDemo demo;
     addTimeline(demo);
-    const std::array<float, 9> times = {5000, 20000, 40000, 60000, 75000, 88000, 100000, 130000, 150000};
+    std::vector<float> times;
+    for (const cPart* part : demo.parts) times.push_back(part->start);
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(demo.selectParts(times[next]).data());

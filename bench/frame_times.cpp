@@ -19,19 +19,42 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
-#include "app/script.h"
 #include "app/window.h"
 #include "engine/main_demo.h"
+#include "engine/part.h"
+#include "parts/script.h"
 #include "resources/folder_scan.h"
 #include "resources/frame_target.h"
 #include "resources/png_loader.h"
 
 namespace {
 
-const float cuts[] = {0, 10850, 35550, 47400, 71110, 82096, 94081, 118051, 142022, 162000};
-const char* segmentNames[] = {"logo",          "acid tunnel",  "cube field", "mesh flight 1", "mesh flight 2",
-                              "pyramids",      "credits",      "tunnel 2",   "finale"};
 constexpr int framesPerSegment = 40;
+
+struct cSegment {
+    float start;
+    std::string name;
+};
+
+// A segment starts wherever a scene (layer 1) starts and is named after it; what the
+// production opens with before its first scene is named after its lowest layer above the clear.
+std::vector<cSegment> segments(cDemo& demo)
+{
+    std::vector<cSegment> list;
+    for (const cPart* part : demo.parts) {
+        if (part->layer == 1) list.push_back({part->start, partName(*part)});
+    }
+    std::sort(list.begin(), list.end(), [](const cSegment& a, const cSegment& b) { return a.start < b.start; });
+    if (list.empty() || list.front().start > 0.0f) {
+        for (const cPart* part : demo.selectParts(0.0f)) {
+            if (part->layer > 0) {
+                list.insert(list.begin(), {0.0f, partName(*part)});
+                break;
+            }
+        }
+    }
+    return list;
+}
 
 struct cFigures {
     double median;
@@ -98,13 +121,12 @@ void measure(int width, int height, const std::string& assets)
     demo.window = new cWindow();
     cFrameTarget target;
     std::string error;
-    if (!demo.window->create("Kestrune bench", nullptr, 64, 64, false, 0) || !target.create(width, height, error)) {
+    if (!demo.window->create("Kestrune bench", 64, 64, false, 0) || !target.create(width, height, error)) {
         std::fprintf(stderr, "bench_frames: no GL context: %s\n", error.c_str());
         std::exit(1);
     }
-    demo.window->width = width;
-    demo.window->height = height;
-    demo.window->setProjection();
+    demo.frame = {width, height};
+    demo.frame.setProjection();
     const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();
     demo.renderFrame(0.0f);
@@ -122,11 +144,11 @@ void measure(int width, int height, const std::string& assets)
     std::printf("floor (clear only): median %.2f ms\n", floor.median);
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
-    for (std::size_t s = 0; s + 1 < std::size(cuts); ++s) {
+    for (const cSegment& segment : segments(demo)) {
         // Frames at 60 fps from the segment's start, so particle systems evolve as in the demo.
         std::vector<double> samples, submitSamples, processorSamples;
         for (int i = 0; i < framesPerSegment * 2; ++i) {
-            const float time = cuts[s] + 1000.0f / 60.0f * static_cast<float>(i);
+            const float time = segment.start + 1000.0f / 60.0f * static_cast<float>(i);
             const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
             if (i < framesPerSegment) continue;
             samples.push_back(frame.finished);
@@ -134,7 +156,7 @@ void measure(int width, int height, const std::string& assets)
             processorSamples.push_back(frame.processor);
         }
         const cFigures f = figures(samples);
-        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segmentNames[s], f.median, f.p95,
+        std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,
                     1000.0 / f.median, f.median / floor.median, figures(submitSamples).median,
                     figures(processorSamples).median);
     }

@@ -1,11 +1,16 @@
 #include "engine/demo.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+
 #include <GL/glew.h>
 
-#include "app/window.h"
+#include "base/report.h"
+#include "draw/gl_state.h"
+#include "draw/overlay.h"
 #include "engine/part.h"
-#include "math/overlay.h"
+#include "engine/platform.h"
 #include "math/random.h"
 
 cDemo::~cDemo()
@@ -59,9 +64,40 @@ const std::vector<cPart*>& cDemo::selectParts(float time)
 bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
-    for (cPart* part : active) part->prepare();
-    for (cPart* part : active) part->draw(time);
+    for (cPart* part : active) {
+        part->prepare();
+        checkGlErrors(*part, "prepare");
+    }
+    for (cPart* part : active) {
+        part->glState.apply();
+        part->draw(time);
+        checkGlErrors(*part, "draw");
+    }
     return true;
+}
+
+bool cDemo::reportGlErrors(const cPart& part, const char* call)
+{
+    const std::string errors = takeGlErrors();
+    if (errors.empty()) return false;
+    // A fault in a part repeats every frame: one line says it, without a box in the way.
+    if (std::find(partsWithGlErrors.begin(), partsWithGlErrors.end(), &part) != partsWithGlErrors.end()) return true;
+    partsWithGlErrors.push_back(&part);
+    const std::size_t row = std::find(parts.begin(), parts.end(), &part) - parts.begin() + 1;
+    report(cSeverity::warning, partName(part) + " (row " + std::to_string(row) + ")",
+           std::string(call) + " raised " + errors);
+    return true;
+}
+
+void cDemo::checkGlErrors(const cPart& part, const char* call)
+{
+    // Asking the GL for its error flag waits for it, so only debug builds ask after every part.
+#ifndef NDEBUG
+    reportGlErrors(part, call);
+#else
+    (void)part;
+    (void)call;
+#endif
 }
 
 void cDemo::showProgress(float fraction)

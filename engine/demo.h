@@ -1,42 +1,43 @@
 #pragma once
 // The demo engine: the timeline of parts, the asset registries and the run. Parts reach the
-// registries, the window's size and projection and the music's spectrum through their owner.
+// registries, the frame's size and projection and the soundtrack's spectrum through their owner.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/frame.h"
+
 class cPart;
-class cMusic;
-class cWindow;
+class cSoundtrack;
+class cScreen;
+class cClock;
 class cTexture;
 class cShader;
 class cMesh;
-struct cWindowEvent;
-
-// Handles one window event of the run loop (keys, closing).
-using cWindowProc = void (*)(const cWindowEvent& event);
 
 class cDemo {
 public:
-    cMusic* music = nullptr;
+    cSoundtrack* music = nullptr;
     std::string musicFile;
     std::vector<cPart*> parts;
     std::string dataFolder = "datas";
     std::map<std::string, cTexture*> textures;
     std::map<std::string, cShader*> shaders;
     std::map<std::string, cMesh*> meshes;
-    cWindow* window = nullptr;
+    cScreen* window = nullptr;
     int width = 0;
     int height = 0;
     int refreshRate = 0;
     bool fullscreen = false;
     float length = 0.0f;
     bool stopRequested = false;
+    // What the parts draw into; set by the run once the window is open.
+    cFrame frame;
 
     cDemo() = default;
-    // The parts, assets, window and music are never freed: they live until the process ends,
+    // The parts, assets, window and soundtrack are never freed: they live until the process ends,
     // even when the demo object goes first (tests, the offline renderer).
     virtual ~cDemo();
     cDemo(const cDemo&) = delete;
@@ -47,12 +48,17 @@ public:
     void setLength(float milliseconds) { length = milliseconds; }
     bool addPart(cPart* part, float start, float end, int layer);
     void stop() { stopRequested = true; }
+    // Applies each part's declared GL state before it draws.
     bool renderFrame(float time);
+    // Takes the GL errors raised since the last check and reports them, naming the part, the
+    // first time that part raises any; false when none. Debug builds check after every
+    // part's prepare and draw.
+    bool reportGlErrors(const cPart& part, const char* call);
     // The parts active at a time, sorted by layer with registration order kept for ties.
     const std::vector<cPart*>& selectParts(float time);
-    // Opens the window and audio, loads, plays to the end or until stopped; false when the
-    // window or its GL context could not be made.
-    bool run(cWindowProc windowProc);
+    // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
+    // end or until stopped; false when the window or its GL context could not be made.
+    bool run(cClock& clock);
     bool loadData();
     // Registry look-up for a part's setup: null when the file is missing or failed to load,
     // which is said once on standard error so the viewer knows what the part skips.
@@ -70,6 +76,8 @@ private:
     std::vector<cPart*> activeParts;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<std::string> reportedMissing;
+    std::vector<const cPart*> partsWithGlErrors;
     bool assetsAbsent = false;
     void reportMissing(const std::string& name);
+    void checkGlErrors(const cPart& part, const char* call);
 };

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "app/window.h"
+#include "engine/platform.h"
 #include "math/random.h"
 
 cMainDemo::cMainDemo(std::optional<std::uint32_t> seed)

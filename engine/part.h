@@ -1,6 +1,10 @@
 #pragma once
 // A part is one row of the timeline: a scene or effect with an interval [start, end) in
 // demo milliseconds and a layer. The demo fills in the interval, layer and owner.
+#include <string>
+
+#include "draw/gl_state.h"
+
 class cDemo;
 
 class cPart {
@@ -9,6 +13,8 @@ public:
     float end = 0.0f;
     int layer = 0;
     cDemo* owner = nullptr;
+    // What the part draws with; the demo applies it just before every draw.
+    cGlState glState;
 
     // Every frame, for every active part, before any of them draws (viewport tricks).
     virtual void prepare() = 0;
@@ -18,5 +24,9 @@ public:
     virtual void setup() = 0;
 
 protected:
+    explicit cPart(const cGlState& glState = cGlState::overlay()) : glState(glState) {}
     ~cPart() = default;
 };
+
+// The part's class name as written in the code ("cPart03"), for reports and measurements.
+std::string partName(const cPart& part);

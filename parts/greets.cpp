@@ -4,8 +4,8 @@
 
 #include <GL/glew.h>
 
+#include "draw/overlay.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
 #include "resources/texture.h"
 
 namespace {

@@ -2,9 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "app/window.h"
+#include "draw/overlay.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
 
 void cInterlace::setup()
 {
@@ -22,7 +21,7 @@ void cInterlace::draw(float time)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture.bind(0);
     const float vTop = time * 0.01f;
-    const float vBottom = vTop + static_cast<float>(owner->window->height) * 0.25f;
+    const float vBottom = vTop + static_cast<float>(owner->frame.height) * 0.25f;
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, vBottom); glVertex2f(0.0f, 1.0f);
     glTexCoord2f(0.0f, vTop); glVertex2f(0.0f, 0.0f);

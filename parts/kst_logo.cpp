@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "draw/overlay.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
 #include "math/random.h"
 
 namespace {

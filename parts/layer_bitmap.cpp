@@ -1,7 +1,7 @@
 #include "parts/layer_bitmap.h"
 
+#include "draw/overlay.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
 
 void cLayerBitmap::setup()
 {

@@ -6,9 +6,8 @@
 
 #include <GL/glew.h>
 
-#include "app/window.h"
+#include "draw/overlay.h"
 #include "engine/demo.h"
-#include "math/overlay.h"
 
 namespace {
 constexpr int captureSize = 512;
@@ -72,7 +71,7 @@ void cRadialBlur::draw(float)
     texture.copyFromFrameBuffer();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    owner->window->setProjection();
+    owner->frame.setProjection();
     const cVector3 white(1.0f, 1.0f, 1.0f);
     if (sumProgram) {
         glEnable(GL_FRAGMENT_PROGRAM_ARB);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
+#include "base/report.h"
 #include "resources/input.h"
 #include "resources/mesh.h"
 
@@ -16,7 +16,7 @@ cN3DLoader::cN3DLoader(cMesh* target, const std::string& path) : mesh(target), i
 {
     const std::string reason = load();
     input->close();
-    if (!reason.empty()) std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
+    if (!reason.empty()) report(cSeverity::warning, path, reason);
 }
 
 cN3DLoader::~cN3DLoader() = default;

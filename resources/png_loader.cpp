@@ -5,6 +5,7 @@
 #include <memory>
 #include <png.h>
 
+#include "base/report.h"
 #include "resources/texture.h"
 
 namespace {
@@ -128,7 +129,7 @@ void cPngLoader::load(cTexture* texture, const std::string& path) const
     cDecodedPicture picture;
     std::string error;
     if (!decodePng(path, maxSide, picture, error)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        report(cSeverity::warning, path, error);
         return;
     }
     unsigned char* pixels = new unsigned char[picture.pixels.size()];

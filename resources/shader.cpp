@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/messages.h"
+#include "base/report.h"
 #include "resources/input.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool cShader::compile(const char* text, int length, GLenum newTarget, const std:
         std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
         // Mesa ends its text with a line break; the report is one line.
         while (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
-        showMessage(fileName.empty() ? driverText : fileName + ": " + driverText, "");
+        report(cSeverity::error, fileName, driverText);
     }
     glDisable(target);
     return valid;

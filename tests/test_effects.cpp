@@ -4,8 +4,8 @@
 
 #include <GL/glew.h>
 
+#include "draw/overlay.h"
 #include "engine/main_demo.h"
-#include "math/overlay.h"
 #include "parts/interlace.h"
 #include "parts/radial_blur.h"
 #include "resources/frame_target.h"
@@ -26,7 +26,7 @@ void clearTo(float grey)
 TEST(ScreenQuad, CoversExactlyItsRectangleAndRestoresTheMatrices)
 {
     cGlContext gl(64, 64);
-    gl.window.setProjection();
+    gl.frame.setProjection();
     clearTo(0.0f);
     GLint projectionDepth = 0, modelviewDepth = 0;
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
@@ -56,6 +56,7 @@ TEST(Interlace, DarkensTwoRowsOfEveryFourAndScrollsOnePeriodPer100Ms)
     cGlContext gl(64, 64);
     cDemo demo;
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     cInterlace interlace(1.0f);
     demo.addPart(&interlace, 0.0f, 1000.0f, 3);
     interlace.setup();
@@ -81,6 +82,7 @@ TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
     cGlContext gl(512, 512);
     cDemo demo;
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     cRadialBlur blur(2, 0.5f);
     demo.addPart(&blur, 0.0f, 1000.0f, 2);
     blur.setup();
@@ -108,6 +110,7 @@ TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
     cGlContext gl(512, 512);
     cDemo demo;
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     auto blurred = [&](bool withPrograms) {
         hideProgramExtensions(!withPrograms);
         cRadialBlur blur(10, 0.5f);
@@ -146,6 +149,7 @@ TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
     ASSERT_TRUE(target.create(160, 120, error)) << error;
     cMainDemo demo(7);
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     EXPECT_EQ(demo.loadingCurve.keyCount(), 10);
 
     // Columns of the line left and right of the sample at u = fraction.

@@ -11,7 +11,7 @@
 #include "parts/clear_buffer.h"
 #include "parts/greets.h"
 #include "parts/kst_logo.h"
-#include "parts/tunnel1.h"
+#include "parts/lit_tunnel.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
 
@@ -68,6 +68,7 @@ struct cGreetsStage {
     cGreetsStage()
     {
         demo.window = &gl.window;
+        demo.frame = gl.frame;
         demo.textures["greetings.png"] = &picture;
         demo.addPart(&greets, 145022.0f, 157000.0f, 5);
         greets.setup();
@@ -131,6 +132,7 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     cGlContext gl(80, 60);
     cDemo demo;
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     demo.setFixedSeed(1234);
     cTexture logo = makePicture(64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); });
     cTexture tunnelTexture = makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); });

@@ -5,7 +5,7 @@
 
 #include <GL/glew.h>
 
-#include "math/particles.h"
+#include "draw/particles.h"
 #include "math/random.h"
 #include "tests/support/gl_context.h"
 

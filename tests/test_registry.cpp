@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <png.h>
 
+#include "base/report.h"
 #include "engine/demo.h"
-#include "engine/messages.h"
 #include "resources/folder_scan.h"
 #include "resources/mesh.h"
 #include "resources/shader.h"
@@ -105,7 +105,7 @@ TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
 
 namespace {
 std::vector<std::string> boxTexts;
-void recordBox(const std::string& text, const std::string&) { boxTexts.push_back(text); }
+void recordBox(const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
 
 const std::string vertexText = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
 const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
@@ -127,11 +127,11 @@ void writeMeshesAndPrograms(const cTempFolder& folder)
 std::string loadRecorded(cRecordingDemo& demo, const cTempFolder& folder)
 {
     boxTexts.clear();
-    const cMessageBox previousBox = setMessageBox(recordBox);
+    const cReportSink previousSink = setReportSink(recordBox);
     demo.dataFolder = folder.path;
     testing::internal::CaptureStderr();
     demo.loadData();
-    setMessageBox(previousBox);
+    setReportSink(previousSink);
     return testing::internal::GetCapturedStderr();
 }
 }  // namespace

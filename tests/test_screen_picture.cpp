@@ -5,7 +5,7 @@
 
 #include <GL/glew.h>
 
-#include "math/overlay.h"
+#include "draw/overlay.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
 

@@ -3,23 +3,23 @@
 
 #include <typeindex>
 
-#include "app/script.h"
 #include "engine/demo.h"
 #include "engine/part.h"
 #include "parts/clear_buffer.h"
+#include "parts/credits_cloud.h"
+#include "parts/cube_field.h"
 #include "parts/greets.h"
 #include "parts/interlace.h"
 #include "parts/kst_logo.h"
 #include "parts/layer_bitmap.h"
-#include "parts/part03.h"
-#include "parts/part04.h"
-#include "parts/part05.h"
-#include "parts/part06.h"
-#include "parts/part07.h"
-#include "parts/part08.h"
+#include "parts/lit_tunnel.h"
+#include "parts/orbit_flight.h"
+#include "parts/particle_fountain.h"
+#include "parts/plain_tunnel.h"
+#include "parts/pyramids.h"
 #include "parts/radial_blur.h"
-#include "parts/tunnel.h"
-#include "parts/tunnel1.h"
+#include "parts/script.h"
+#include "parts/spinning_eye.h"
 
 namespace {
 struct cRow {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/messages.h"
+#include "base/report.h"
 #include "resources/shader.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/png_files.h"
@@ -26,30 +26,30 @@ const std::string misspeltFragmentProgram =
     "END\n";
 
 struct cMessage {
+    std::string subject;
     std::string text;
-    std::string caption;
 };
 std::vector<cMessage> messages;
 
-void recordMessage(const std::string& text, const std::string& caption) { messages.push_back({text, caption}); }
+void recordMessage(const std::string& subject, const std::string& text) { messages.push_back({subject, text}); }
 
 class Programs : public testing::Test {
 protected:
     cGlContext context;
     cTempFolder folder;
-    cMessageBox previousBox = nullptr;
+    cReportSink previousSink = nullptr;
 
     void SetUp() override
     {
         ASSERT_TRUE(programTargetSupported(GL_VERTEX_PROGRAM_ARB));
         ASSERT_TRUE(programTargetSupported(GL_FRAGMENT_PROGRAM_ARB));
         messages.clear();
-        previousBox = setMessageBox(recordMessage);
+        previousSink = setReportSink(recordMessage);
     }
 
     void TearDown() override
     {
-        setMessageBox(previousBox);
+        setReportSink(previousSink);
         hideProgramExtensions(false);
     }
 
@@ -100,9 +100,9 @@ TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
     std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
     if (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
     EXPECT_FALSE(driverText.empty());
-    EXPECT_EQ(messages[0].text, folder.file("y.pso") + ": " + driverText);
-    EXPECT_EQ(messages[0].caption, "");
-    EXPECT_EQ(stderrText, messages[0].text + "\n");
+    EXPECT_EQ(messages[0].subject, folder.file("y.pso"));
+    EXPECT_EQ(messages[0].text, driverText);
+    EXPECT_EQ(stderrText, messages[0].subject + ": " + driverText + "\n");
 }
 
 TEST_F(Programs, TheCallerChoosesTheTarget)
@@ -120,7 +120,8 @@ TEST_F(Programs, MissingOrEmptyFileIsRejected)
     EXPECT_FALSE(missing.valid);
     EXPECT_FALSE(loadFile("empty.vso", "", GL_VERTEX_PROGRAM_ARB).valid);
     ASSERT_EQ(messages.size(), 2u);
-    for (const cMessage& message : messages) EXPECT_EQ(message.caption, "");
+    EXPECT_EQ(messages[0].subject, folder.file("absent.pso"));
+    EXPECT_EQ(messages[1].subject, folder.file("empty.vso"));
 }
 
 TEST_F(Programs, ShippedProgramsCompile)

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/spectrum.h"
+#include "engine/spectrum.h"
 
 namespace {
 constexpr int frames = cSpectrumAnalyser::frameCount;

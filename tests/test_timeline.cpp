@@ -1,16 +1,22 @@
 // The engine's timeline: which parts are active, in which order they prepare and draw,
-// and when they are set up.
+// and when they are set up; the GL state each part declares and the errors it raises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <GL/glew.h>
+
 #include "engine/demo.h"
 #include "engine/part.h"
+#include "engine/platform.h"
+#include "tests/support/gl_context.h"
 
 namespace {
 
-// Records every call of every part into one shared log, as "name:call".
+// Records every call of every part into one shared log, as "name:call", and the GL state
+// each draw starts from; runs a mess of its own when given one.
 class cRecordingPart : public cPart {
 public:
     cRecordingPart(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
@@ -19,12 +25,16 @@ public:
     {
         log.push_back(name + ":draw");
         times.push_back(time);
+        drawnWith.push_back(cGlState::current());
+        if (mess) mess();
     }
     void setup() override { log.push_back(name + ":setup"); }
 
     std::string name;
     std::vector<std::string>& log;
     std::vector<float> times;
+    std::vector<cGlState> drawnWith;
+    void (*mess)() = nullptr;
 };
 
 // A demo that loads from a folder that does not exist and draws no loading screen.
@@ -50,10 +60,13 @@ protected:
         return log;
     }
 
+    // Each part's draw starts from its declared GL state, so frames need a context.
+    cGlContext gl{8, 8};
     std::vector<std::string> log;
     std::vector<std::unique_ptr<cRecordingPart>> parts;
     cQuietDemo demo;
 };
+
 
 }  // namespace
 
@@ -120,4 +133,72 @@ TEST_F(Timeline, LoadDataSetsEveryPartUpOnceInOrderThenReportsCompletion)
     EXPECT_EQ(log, (std::vector<std::string>{"second-layer:setup", "never-active:setup", "first-layer:setup"}));
     // Without a data folder nothing loads; the only report is the final one.
     EXPECT_EQ(demo.progress, (std::vector<float>{1.0f}));
+}
+
+TEST_F(Timeline, EveryDrawStartsFromItsPartsDeclaredStateWhateverTheOneBeforeLeft)
+{
+    cGlState fogged = cGlState::scene();
+    fogged.fog = true;
+    fogged.cullFace = true;
+    fogged.colour = cVector4(0.0f, 0.5f, 1.0f, 0.25f);
+    cGlState particles = cGlState::overlay();
+    particles.depthWrite = false;
+    particles.blendDestination = GL_ONE;
+    const cGlState states[] = {cGlState::overlay(), cGlState::scene(), fogged, particles, cGlState()};
+    for (const cGlState& state : states) {
+        cRecordingPart* part = add("p", 0.0f, 100.0f, 1);
+        part->glState = state;
+        // Leaves everything the next part could depend on switched the other way.
+        part->mess = [] {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_FOG);
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0.3f, 0.3f, 0.3f, 0.3f);
+        };
+    }
+    demo.renderFrame(10.0f);
+    demo.renderFrame(20.0f);
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(states[i].describe());
+        ASSERT_EQ(parts[i]->drawnWith.size(), 2u);
+        for (const cGlState& drawnWith : parts[i]->drawnWith) EXPECT_EQ(drawnWith, states[i]) << drawnWith.describe();
+    }
+}
+
+TEST_F(Timeline, GlErrorsAreReportedOnceNamingThePartThatRaisedThem)
+{
+    add("clean", 0.0f, 100.0f, 0);
+    cRecordingPart* faulty = add("faulty", 0.0f, 100.0f, 1);
+    faulty->mess = [] { glEnable(GL_TEXTURE_COORD_ARRAY_POINTER); };  // not a capability
+    takeGlErrors();
+    testing::internal::CaptureStderr();
+    faulty->mess();
+    EXPECT_TRUE(demo.reportGlErrors(*faulty, "draw"));
+    EXPECT_FALSE(demo.reportGlErrors(*parts[0], "draw"));
+    faulty->mess();
+    EXPECT_TRUE(demo.reportGlErrors(*faulty, "draw"));
+    EXPECT_FALSE(demo.reportGlErrors(*faulty, "draw")) << "the flags were left raised";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cRecordingPart (row 2): draw raised"), std::string::npos) << said;
+    EXPECT_NE(said.find("invalid enumerant"), std::string::npos) << said;
+}
+
+TEST_F(Timeline, RunRefusesToStartWithoutAWindowOrASoundtrack)
+{
+    struct cStoppedClock : cClock {
+        void reset() override {}
+        float elapsed() const override { return 0.0f; }
+    } clock;
+    add("never-set-up", 0.0f, 100.0f, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(demo.run(clock));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("without a window or a soundtrack"), std::string::npos) << said;
+    EXPECT_TRUE(log.empty()) << "nothing loads or draws";
 }

@@ -9,9 +9,9 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
+#include "parts/lit_tunnel.h"
+#include "parts/plain_tunnel.h"
 #include "parts/tube.h"
-#include "parts/tunnel.h"
-#include "parts/tunnel1.h"
 #include "resources/mesh.h"
 #include "tests/support/gl_context.h"
 
@@ -152,6 +152,7 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
     cGlContext gl(64, 48);
     cDemo demo;
     demo.window = &gl.window;
+    demo.frame = gl.frame;
     cTunnel tunnel(20, 30);
     cTunnel1 tunnel1;
     demo.addPart(&tunnel1, 10850.0f, 35550.0f, 1);

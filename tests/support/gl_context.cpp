@@ -6,9 +6,11 @@
 
 cGlContext::cGlContext(int width, int height)
 {
-    if (!window.create("Kestrune test", nullptr, width, height, false, 0)) {
+    if (!window.create("Kestrune test", width, height, false, 0)) {
         throw std::runtime_error("no GL context (is the test running under Xvfb?)");
     }
+    frame = {width, height};
+    frame.setProjection();
     glReadBuffer(GL_BACK);
 }
 

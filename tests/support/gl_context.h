@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "app/window.h"
+#include "engine/frame.h"
 
 class cGlContext {
 public:
     cGlContext(int width = 64, int height = 64);
     ~cGlContext();
     cWindow window;
+    // The window's whole area, its projection set, as the run sets it for the parts.
+    cFrame frame;
 
     // RGBA bytes of the back buffer, bottom row first as OpenGL returns them.
     std::vector<std::uint8_t> readPixels() const;

@@ -15,9 +15,10 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
-#include "app/script.h"
 #include "app/window.h"
+#include "base/report.h"
 #include "engine/main_demo.h"
+#include "parts/script.h"
 #include "resources/frame_target.h"
 #include "tools/render/track_spectrum.h"
 #include "tools/render/video_pipe.h"
@@ -69,7 +70,7 @@ struct cOptions {
 
 [[noreturn]] void fail(int code, const std::string& message)
 {
-    std::fprintf(stderr, "kestrune-render: %s\n", message.c_str());
+    report(cSeverity::error, "kestrune-render", message);
     std::exit(code);
 }
 
@@ -198,14 +199,13 @@ public:
         demo.setDisplayMode(options.width, options.height, 0, false);
         addTimeline(demo);
         demo.window = new cWindow();
-        if (!demo.window->create("Kestrune render", nullptr, 64, 64, false, 0) ||
+        if (!demo.window->create("Kestrune render", 64, 64, false, 0) ||
             !target.create(options.width, options.height, error)) {
             fail(1, error.empty() ? "cannot open a GL context" : error);
         }
         // The parts see the frame size, not the helper window's.
-        demo.window->width = options.width;
-        demo.window->height = options.height;
-        demo.window->setProjection();
+        demo.frame = {options.width, options.height};
+        demo.frame.setProjection();
         music.init(demo.musicFile);
         demo.music = &music;
         demo.loadData();

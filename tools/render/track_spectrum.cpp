@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "base/report.h"
+
 namespace {
 constexpr int rate = 44100;
 constexpr int channels = 2;
@@ -22,21 +24,21 @@ void cTrackSpectrum::init(const std::string& path)
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(rate, AUDIO_S16SYS, channels, 1024, nullptr, 0) != 0) {
-        std::fprintf(stderr, "%s: cannot open the decoder (%s)\n", path.c_str(), SDL_GetError());
+        report(cSeverity::warning, path, std::string("cannot open the decoder (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     // The mixer's own reason for a file it cannot open does not say that it is missing.
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+        report(cSeverity::warning, path, std::strerror(errno));
     } else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFP(file, SDL_TRUE), 1)) {
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
         samples.resize(chunk->alen / sizeof(std::int16_t) / channels * channels);
         std::transform(pcm, pcm + samples.size(), samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
         Mix_FreeChunk(chunk);
     } else {
-        std::fprintf(stderr, "%s: not a playable music file (%s)\n", path.c_str(), Mix_GetError());
+        report(cSeverity::warning, path, std::string("not a playable music file (") + Mix_GetError() + ")");
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/music.h"
+#include "engine/platform.h"
+#include "engine/spectrum.h"
 
-class cTrackSpectrum : public cMusic {
+class cTrackSpectrum : public cSoundtrack {
 public:
     // Decodes the whole file to 44100 Hz stereo, as the demo plays it; a missing or unreadable
     // file is said in one line on standard error and reads as silence.

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/report.h"
+
 extern char** environ;
 
 namespace {
@@ -39,8 +41,7 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
                                            number(settings.lengthMs / 1000.0), "-i", settings.music,
                                            "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
     } else {
-        std::fprintf(stderr, "kestrune-render: %s: cannot read the music; the video is silent\n",
-                     settings.music.c_str());
+        report(cSeverity::warning, "kestrune-render", settings.music + ": cannot read the music; the video is silent");
     }
     arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
                                        "-movflags", "+faststart", settings.path});

@@ -1,0 +1,44 @@
+#pragma once
+// The fixed-function state a part draws with. Each part declares the one it needs and the
+// engine applies it before the part draws, so no part depends on what the part before it
+// happened to leave behind. Everything else (matrices, lights, fog colour and range, shade
+// model) a part still sets itself.
+#include <string>
+
+#include <GL/glew.h>
+
+#include "math/vector.h"
+
+struct cGlState {
+    bool depthTest = false;
+    bool depthWrite = true;
+    bool blend = false;
+    GLenum blendSource = GL_ONE;
+    GLenum blendDestination = GL_ZERO;
+    bool lighting = false;
+    bool cullFace = false;
+    bool fog = false;
+    // GL_TEXTURE_2D on texture unit 0, the only unit the parts draw with.
+    bool texturing = false;
+    cVector4 colour = cVector4(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // Screen-space pictures: no depth, no light, textured and blended by their alpha.
+    static cGlState overlay();
+    // Particle sprites: an overlay in the scene's space that writes no depth.
+    static cGlState sprites();
+    // Lit, depth-tested geometry, opaque unless a scene says otherwise.
+    static cGlState scene();
+    // Turns blending on with the source's alpha as its weight.
+    void blendByAlpha();
+
+    void apply() const;
+    // The state as the GL holds it now.
+    static cGlState current();
+    bool operator==(const cGlState& other) const;
+    bool operator!=(const cGlState& other) const { return !(*this == other); }
+    // One line for messages, e.g. "depth test on, depth writes off, blend SRC_ALPHA/ONE ...".
+    std::string describe() const;
+};
+
+// The raised GL errors, named and separated by spaces, with the flags cleared; empty when none.
+std::string takeGlErrors();

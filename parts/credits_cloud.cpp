@@ -1,0 +1,62 @@
+#include "parts/credits_cloud.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "draw/overlay.h"
+#include "engine/demo.h"
+
+namespace {
+const cVector3 cameraPosition(1.0f, 0.0f, -1.0f);
+const cVector3 repellerPosition(0.0f, 0.0f, 0.0f);
+constexpr float repellerStrength = -0.009f;
+constexpr int particleCount = 1000;
+const cVector3 spawnCentre(0.01f, 0.01f, 0.01f);
+const cVector3 spawnExtent(0.1f, 0.1f, 0.1f);
+const cVector4 startColour(1.0f, 1.0f, 1.0f, 1.0f);
+const cVector4 endColour(1.0f, 1.0f, 1.0f, 0.0f);
+constexpr float life = 3000.0f;
+constexpr float lifeVariance = 3600.0f;
+constexpr float spriteSize = 0.2f;
+constexpr int rate = 10;
+constexpr float captionWidth = 0.3f;
+constexpr float captionHeight = 0.17f;
+}
+
+cPart07::cPart07() : cPart(cGlState::sprites()) {}
+
+void cPart07::setup()
+{
+    captionTextures[0] = owner->findTexture("_code.png");
+    captionTextures[2] = owner->findTexture("_mzx.png");
+    captionTextures[1] = owner->findTexture("_gfx.png");
+    // Two equal keys: the camera stands still for the whole part.
+    cameraCurve = std::make_unique<cCatmullCurve>();
+    cameraCurve->addKey({start, cameraPosition});
+    cameraCurve->addKey({end, cameraPosition});
+    particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
+    particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
+                                              owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
+                                              lifeVariance, spriteSize, spriteSize, rate));
+}
+
+const cTexture* cPart07::caption(float time) const
+{
+    const float elapsed = time - start;
+    const float length = end - start;
+    if (0.0f < elapsed && elapsed < length / 3.0f) return captionTextures[0];
+    if (length / 3.0f < elapsed && elapsed < 2.0f * length / 3.0f) return captionTextures[1];
+    return captionTextures[2];
+}
+
+void cPart07::draw(float time)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPointSize(2.0f);
+    const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
+    gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    particles.draw(time);
+    drawScreenQuadCentered(caption(time), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
+                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

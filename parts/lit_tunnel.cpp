@@ -1,0 +1,79 @@
+#include "parts/lit_tunnel.h"
+
+#include <cstddef>
+
+#include <GL/glew.h>
+
+#include "draw/overlay.h"
+#include "engine/demo.h"
+#include "parts/tube.h"
+
+namespace {
+// Every curve of this scene carries its value in y.
+struct cYKey {
+    float time;
+    float y;
+};
+
+// The speed factor multiplies absolute time: slow drift, near stop, then a rush to the cut.
+constexpr cYKey speedKeys[] = {{11085.0f, 0.00008f}, {23000.0f, 0.00001f}, {35085.0f, 0.01f}};
+constexpr cYKey sunKeys[] = {{23000.0f, 0.0f}, {25000.0f, 1.0f}, {28000.0f, 0.0f}};
+constexpr cYKey overlayKeys[] = {{23000.0f, 0.2f}, {29000.0f, 0.8f}};
+
+constexpr GLfloat lightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+constexpr GLfloat lightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+constexpr GLfloat lightSpecular[] = {0.5f, 0.5f, 0.5f, 1.0f};
+constexpr GLfloat lightPosition[] = {-1.5f, 1.0f, -4.0f, 1.0f};
+
+template <std::size_t n>
+void addKeys(cCurve& curve, const cYKey (&keys)[n])
+{
+    for (const cYKey& key : keys) curve.addKey(cCurveKey(key.time, cVector3(0.0f, key.y, 0.0f)));
+}
+
+// A missing picture is skipped: untextured it would wash the tunnel out in white.
+void drawPicture(const cTexture* picture, float alpha)
+{
+    if (!picture) return;
+    drawScreenPicture(*picture, cVector3(1.0f, 1.0f, 1.0f), alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+}
+
+// The tube draws with the logo's blending; its light keeps it opaque.
+cTunnel1::cTunnel1() : cPart([] {
+    cGlState state = cGlState::scene();
+    state.blendByAlpha();
+    return state;
+}()) {}
+
+void cTunnel1::setup()
+{
+    buildTube(mesh, rings, segments);
+    texture = owner->findTexture("acidtunnel.png");
+    sunTexture = owner->findTexture("sunn.png");
+    overlayTexture = owner->findTexture("tunnehl.png");
+    prepareScreenPicture(sunTexture);
+    prepareScreenPicture(overlayTexture);
+    addKeys(speedCurve, speedKeys);
+    addKeys(sunCurve, sunKeys);
+    addKeys(overlayCurve, overlayKeys);
+}
+
+void cTunnel1::draw(float time)
+{
+    // Set under whatever model-view the previous drawing left (identity), so in eye space.
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, lightSpecular);
+    glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT1);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawTube(mesh, rings, segments, time * speedCurve.getValue(time).y, texture);
+    drawPicture(overlayTexture, overlayCurve.getValue(time).y);
+    drawPicture(sunTexture, sunCurve.getValue(time).y);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The opening tube flight: lit, its speed keyed over the scene, with a picture fading in
+// over it and a brief sun flash.
+#include "engine/part.h"
+#include "math/curve.h"
+#include "resources/mesh.h"
+
+class cTexture;
+
+class cTunnel1 : public cPart {
+public:
+    cTexture* texture = nullptr;
+    cTexture* overlayTexture = nullptr;
+    cTexture* sunTexture = nullptr;
+    cMesh mesh;
+    cCatmullCurve speedCurve;
+    cCatmullCurve sunCurve;
+    cLinearCurve overlayCurve;
+    int rings = 20;
+    int segments = 30;
+
+    cTunnel1();
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The first mesh flight: "Daath.N3D" with "ize.N3D" turned a quarter about y, seen from a
+// camera circling them on a wide path.
+#include "engine/part.h"
+#include "math/curve.h"
+
+class cMesh;
+class cTexture;
+
+class cPart05 : public cPart {
+public:
+    cCatmullCurve eyeCurve;
+    cCatmullCurve targetCurve;
+    cMesh* mainMesh = nullptr;
+    cMesh* izeMesh = nullptr;
+    cTexture* mainTexture = nullptr;
+    cTexture* izeTexture = nullptr;
+
+    cPart05();
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The closing scene: a fountain of red sprites pushed away from a point, fading to black
+// over its last seconds.
+#include "draw/particles.h"
+#include "engine/part.h"
+#include "math/curve.h"
+
+class cPart04 : public cPart {
+public:
+    // Its y is the opacity of the black fade.
+    cLinearCurve fadeCurve;
+    cParticleSystem particles;
+
+    cPart04();
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

@@ -1,0 +1,38 @@
+#include "parts/plain_tunnel.h"
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "parts/tube.h"
+
+namespace {
+// One ring step of bend every 100 ms, one texture length of slide per second.
+constexpr float phasePerMillisecond = 0.01f;
+}
+
+// The texture as it is, unlit, with depth.
+cTunnel::cTunnel(int rings, int segments) : cPart([] {
+    cGlState state = cGlState::scene();
+    state.lighting = false;
+    return state;
+}()), rings(rings), segments(segments) {}
+
+void cTunnel::setup()
+{
+    texture = owner->findTexture("tunneltex.png");
+    buildTube(mesh, rings, segments);
+}
+
+// Sets no light or colour: the bitmap layer drawn after it leaves lighting off and white.
+void cTunnel::draw(float time)
+{
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawTube(mesh, rings, segments, time * phasePerMillisecond, texture);
+}

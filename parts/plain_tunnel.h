@@ -1,0 +1,19 @@
+#pragma once
+// The plain tube flight under the labyrinth layer: constant speed, no light of its own.
+#include "engine/part.h"
+#include "resources/mesh.h"
+
+class cTexture;
+
+class cTunnel : public cPart {
+public:
+    cTexture* texture = nullptr;
+    cMesh mesh;
+    int rings;
+    int segments;
+
+    cTunnel(int rings, int segments);
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

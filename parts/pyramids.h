@@ -1,0 +1,25 @@
+#pragma once
+// Two pyramids in black linear fog, a camera on a key-framed path and a black full-screen
+// strobe pulsing on the music's accents.
+#include "engine/part.h"
+#include "math/curve.h"
+
+class cMesh;
+class cTexture;
+
+class cPart08 : public cPart {
+public:
+    cCatmullCurve eyeCurve;
+    cCatmullCurve targetCurve;
+    // Its y is the strobe's opacity.
+    cLinearCurve flashCurve;
+    cMesh* pyramidMesh1 = nullptr;
+    cMesh* pyramidMesh2 = nullptr;
+    cTexture* pyramidTexture1 = nullptr;
+    cTexture* pyramidTexture2 = nullptr;
+
+    cPart08();
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

@@ -1,0 +1,58 @@
+#include "parts/spinning_eye.h"
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "parts/mesh_flight.h"
+#include "resources/mesh.h"
+
+namespace {
+// Milliseconds after the part's start.
+constexpr cKeyRow eyeKeys[] = {
+    {40, 280, -285, 167},    {2000, -288, -291, 111}, {3000, -400, 3, 111},
+    {4000, -294, 280, 111},  {6000, 0, -388, 111},    {7000, -193, -231, 111},
+    {8024, -250, -5, 58},    {9000, -213, 156, 57},   {10000, -75, 216, 52},
+};
+constexpr cKeyRow targetKeys[] = {
+    {0, -26, 56, 20}, {1033, -28, 57, 22}, {10000, 45, 30, 13},
+};
+// Degrees per millisecond of absolute time: one turn every 3.6 seconds.
+constexpr float spinRate = 0.1f;
+
+void spin(float angle)
+{
+    glRotatef(angle, 0.0f, 1.0f, 0.0f);
+    glRotatef(angle, 1.0f, 0.0f, 0.0f);
+    glRotatef(angle, 0.0f, 0.0f, 1.0f);
+}
+}
+
+// Opaque, lit and textured: the whole scene is meshes.
+cPart06::cPart06() : cPart(cGlState::scene()) {}
+
+void cPart06::setup()
+{
+    eyeMesh = owner->findMesh("eye.N3D");
+    absMesh = owner->findMesh("abs.N3D");
+    izeMesh = owner->findMesh("ize.N3D");
+    izeTexture = owner->findTexture("eyeski.png");
+    eyeTexture = owner->findTexture("eye4.png");
+    addKeys(eyeCurve, eyeKeys, start);
+    addKeys(targetCurve, targetKeys, start);
+}
+
+void cPart06::draw(float time)
+{
+    beginMeshFlightFrame(eyeCurve, targetCurve, time);
+    const float angle = time * spinRate;
+    glPushMatrix();
+    spin(angle);
+    drawTexturedMesh(izeMesh, izeTexture);
+    glPopMatrix();
+    glPushMatrix();
+    spin(angle);
+    drawTexturedMesh(eyeMesh, eyeTexture);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+    if (absMesh) absMesh->draw();
+}

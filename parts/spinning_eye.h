@@ -1,0 +1,24 @@
+#pragma once
+// The second mesh flight: "ize.N3D" and "eye.N3D" spinning about three axes beside the
+// untextured "abs.N3D"; the camera keys are offsets from the part's start.
+#include "engine/part.h"
+#include "math/curve.h"
+
+class cMesh;
+class cTexture;
+
+class cPart06 : public cPart {
+public:
+    cCatmullCurve eyeCurve;
+    cCatmullCurve targetCurve;
+    cMesh* eyeMesh = nullptr;
+    cMesh* izeMesh = nullptr;
+    cMesh* absMesh = nullptr;
+    cTexture* izeTexture = nullptr;
+    cTexture* eyeTexture = nullptr;
+
+    cPart06();
+    void prepare() override {}
+    void draw(float time) override;
+    void setup() override;
+};

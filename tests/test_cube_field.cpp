@@ -1,0 +1,199 @@
+// The cube field against a cube-by-cube drawing of the same frame, its heights in silence and
+// with bass.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "engine/demo.h"
+#include "engine/platform.h"
+#include "math/random.h"
+#include "parts/cube_field.h"
+#include "resources/mesh.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+// Writes a fixed level into the second bin; a negative level writes nothing, as a failed
+// read does.
+class cFakeMusic : public cSoundtrack {
+public:
+    float level = 0.0f;
+    void init(const std::string&) override {}
+    void play() override {}
+    void stop() override {}
+    void getSpectrum(float* buffer) override
+    {
+        if (level >= 0.0f) buffer[1] = level;
+    }
+};
+
+enum class cWinding { counterClockwise, clockwise, openBottom };
+
+// A unit cube centred on the origin, four corners per face so every face is flat.
+void buildCube(cMesh& mesh, cWinding winding)
+{
+    const float faces[6][4][3] = {
+        {{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}},
+        {{-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {.5f, .5f, -.5f}, {.5f, -.5f, -.5f}},
+        {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {-.5f, -.5f, .5f}},
+        {{.5f, .5f, -.5f}, {-.5f, .5f, -.5f}, {-.5f, .5f, .5f}, {.5f, .5f, .5f}},
+        {{.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {.5f, .5f, .5f}, {.5f, -.5f, .5f}},
+        {{-.5f, .5f, -.5f}, {-.5f, -.5f, -.5f}, {-.5f, -.5f, .5f}, {-.5f, .5f, .5f}},
+    };
+    const int faceCount = winding == cWinding::openBottom ? 5 : 6;
+    auto* positions = new cVector3[24];
+    auto* indices = new std::uint32_t[36];
+    int corner = 0;
+    for (int f = 0; f < 6; ++f) {
+        for (int k = 0; k < 4; ++k) positions[4 * f + k] = cVector3(faces[f][k][0], faces[f][k][1], faces[f][k][2]);
+        if (f == 1 && winding == cWinding::openBottom) continue;
+        const std::uint32_t b = 4 * f;
+        const std::uint32_t ccw[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        const std::uint32_t cw[6] = {b, b + 2, b + 1, b, b + 3, b + 2};
+        for (std::uint32_t index : winding == cWinding::clockwise ? cw : ccw) indices[corner++] = index;
+    }
+    mesh.setVertices(24, positions);
+    mesh.setTriangles(2 * faceCount, indices);
+    mesh.computeNormals(winding == cWinding::clockwise, true);
+}
+
+int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+int litPixels(const std::vector<std::uint8_t>& pixels)
+{
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 16 ? 1 : 0;
+    return lit;
+}
+}
+
+class CubeField : public testing::Test {
+protected:
+    cGlContext context{160, 120};
+    cDemo demo;
+    cMesh cube;
+    cFakeMusic music;
+    cPart03 part{12, 12};
+
+    void setUpField(cWinding winding)
+    {
+        buildCube(cube, winding);
+        demo.meshes["cube.N3D"] = &cube;
+        demo.music = &music;
+        demo.addPart(&part, 35550.0f, 47400.0f, 1);
+        randomSeed(7);
+        part.setup();
+    }
+
+    std::vector<std::uint8_t> drawFrame(float time)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        part.draw(time);
+        return context.readPixels();
+    }
+};
+
+TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
+{
+    setUpField(cWinding::counterClockwise);
+    music.level = 0.5f;
+    drawFrame(40000.0f);
+    for (int column : {0, 5, 11}) {
+        const float wave = std::sin((static_cast<float>(column) + 40000.0f) * 0.01f);
+        for (int row : {0, 7}) {
+            const int cube = row * part.columns + column;
+            EXPECT_FLOAT_EQ(part.frameHeights[cube], part.heights[cube] + wave * 5.0f);
+        }
+    }
+    // A read that writes nothing must not leave the last level behind.
+    music.level = -1.0f;
+    drawFrame(40000.0f);
+    EXPECT_EQ(part.frameHeights, part.heights);
+
+    demo.music = nullptr;
+    cPart03 withoutMusic(4, 4);
+    demo.addPart(&withoutMusic, 35550.0f, 47400.0f, 1);
+    withoutMusic.setup();
+    withoutMusic.draw(40000.0f);
+    EXPECT_EQ(withoutMusic.frameHeights, withoutMusic.heights);
+    for (float height : withoutMusic.heights) {
+        EXPECT_GE(height, -10.0f);
+        EXPECT_LE(height, 10.0f);
+    }
+}
+
+TEST_F(CubeField, MissingMeshDrawsNothing)
+{
+    demo.addPart(&part, 35550.0f, 47400.0f, 1);
+    part.setup();
+    EXPECT_EQ(part.mesh, nullptr);
+    EXPECT_EQ(litPixels(drawFrame(40000.0f)), 0);
+}
+
+TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
+{
+    cMesh large;
+    large.setVertices(700, new cVector3[700]());
+    large.setTriangles(1, new std::uint32_t[3]{0, 1, 2});
+    large.computeNormals(false, true);
+    demo.meshes["cube.N3D"] = &large;
+    cPart03 field(80, 80);
+    demo.addPart(&field, 35550.0f, 47400.0f, 1);
+    testing::internal::CaptureStderr();
+    field.setup();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(field.mesh, nullptr);
+    EXPECT_NE(said.find("cube.N3D: 700 vertices are too many"), std::string::npos) << said;
+    field.draw(40000.0f);
+}
+
+class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
+
+// The field is drawn in one batch, culled and sorted; it must look like every cube drawn on
+// its own with its own translation and scale, whatever the mesh's winding.
+TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
+{
+    setUpField(GetParam());
+    music.level = 0.8f;  // some cubes change sign
+    for (float time : {36500.0f, 42500.0f}) {
+        SCOPED_TRACE(time);
+        const std::vector<std::uint8_t> batched = drawFrame(time);
+        EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+        GLfloat camera[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadMatrixf(camera);
+        for (int i = 0; i < part.rows; ++i) {
+            for (int j = 0; j < part.columns; ++j) {
+                glPushMatrix();
+                glTranslatef(2.0f * (j - part.columns * 0.5f), 2.0f * (i - part.rows * 0.5f), 0.0f);
+                glScalef(1.2f, 1.2f, part.frameHeights[i * part.columns + j]);
+                cube.draw();
+                glPopMatrix();
+            }
+        }
+        const std::vector<std::uint8_t> oneByOne = context.readPixels();
+        EXPECT_GT(litPixels(oneByOne), 1000);
+        EXPECT_LE(differingPixels(batched, oneByOne, 1), 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, CubeFieldWinding,
+                         testing::Values(cWinding::counterClockwise, cWinding::clockwise, cWinding::openBottom));

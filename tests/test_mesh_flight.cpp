@@ -1,0 +1,252 @@
+// The two mesh flights and the pyramid scene: their key tables, the keys' anchoring to the
+// registered start, and frames read back from a real context with meshes built in code.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/demo.h"
+#include "parts/orbit_flight.h"
+#include "parts/pyramids.h"
+#include "parts/spinning_eye.h"
+#include "resources/mesh.h"
+#include "resources/texture.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+void expectNear(const cVector3& actual, const cVector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+// The three scenes registered at their timeline rows.
+struct cScenes {
+    cDemo demo;
+    cPart05 part05;
+    cPart06 part06;
+    cPart08 part08;
+
+    cScenes()
+    {
+        demo.addPart(&part05, 47400.0f, 71110.0f, 1);
+        demo.addPart(&part06, 71110.0f, 82096.0f, 1);
+        demo.addPart(&part08, 82096.0f, 94810.0f, 1);
+    }
+    void setup()
+    {
+        for (cPart* part : demo.parts) part->setup();
+    }
+};
+
+float strobe(const cPart08& part, float time) { return part.flashCurve.getValue(time).y; }
+}
+
+TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
+{
+    cScenes scenes;
+    scenes.setup();
+    const cPart08& part = scenes.part08;
+    for (float time : {0.0f, 47400.0f, 82096.0f, 90000.0f, 90399.0f, 90400.0f, 93780.0f, 93781.0f, 94809.0f, 162000.0f}) {
+        EXPECT_EQ(strobe(part, time), 0.0f) << time;
+    }
+    const struct { float time, opacity; } peaks[] = {
+        {90450, 1}, {90790, 1}, {91170, 1}, {91330, 1}, {91510, 1},    {91690, 1},
+        {91880, 1}, {92247, 0.5f}, {92614, 0.2f}, {92990, 1}, {93360, 0.5f}, {93730, 0.2f},
+    };
+    for (const auto& peak : peaks) {
+        EXPECT_FLOAT_EQ(strobe(part, peak.time), peak.opacity) << peak.time;
+        // Each pulse rises and falls linearly around its peak.
+        EXPECT_LT(strobe(part, peak.time - 20.0f), peak.opacity) << peak.time;
+        EXPECT_LT(strobe(part, peak.time + 20.0f), peak.opacity) << peak.time;
+    }
+    EXPECT_FLOAT_EQ(strobe(part, 90425.0f), 0.5f);
+    EXPECT_EQ(part.flashCurve.keyCount(), 37);
+}
+
+TEST(MeshFlights, RelativeKeysFollowTheRegisteredStart)
+{
+    for (float start : {71110.0f, 82096.0f, 1000.0f}) {
+        cDemo demo;
+        cPart06 flight;
+        cPart08 pyramids;
+        demo.addPart(&flight, start, start + 11000.0f, 1);
+        demo.addPart(&pyramids, start, start + 12000.0f, 1);
+        flight.setup();
+        pyramids.setup();
+        SCOPED_TRACE(start);
+        expectNear(flight.eyeCurve.getValue(start + 40.0f), {280, -285, 167});
+        expectNear(flight.eyeCurve.getValue(start + 4000.0f), {-294, 280, 111});
+        expectNear(flight.targetCurve.getValue(start), {-26, 56, 20});
+        expectNear(flight.targetCurve.getValue(start + 1033.0f), {-28, 57, 22});
+        // Its first 40 ms come before the first eye key and hold it.
+        expectNear(flight.eyeCurve.getValue(start), {280, -285, 167});
+        expectNear(pyramids.eyeCurve.getValue(start + 9000.0f), {80, -482, 168});
+        expectNear(pyramids.targetCurve.getValue(start), {11, 1, 48});
+    }
+}
+
+TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
+{
+    cScenes scenes;
+    scenes.setup();
+    const cPart05& p05 = scenes.part05;
+    const cPart06& p06 = scenes.part06;
+    const cPart08& p08 = scenes.part08;
+    const struct {
+        const cCurve& curve;
+        float time;
+        cVector3 expected;
+    } cases[] = {
+        {p05.eyeCurve, 47400.0f - 360.0f, {2, -390, 110}},
+        {p05.eyeCurve, 54040.0f, {412, 2, 111}},
+        {p05.eyeCurve, 59064.0f, {-250, -5, 58}},
+        {p05.eyeCurve, 68040.0f, {150, -133, 33}},
+        {p05.eyeCurve, 71109.0f, {150, -133, 33}},
+        {p05.targetCurve, 62040.0f, {45, 30, 13}},
+        {p05.targetCurve, 70040.0f, {78.78f, -35, 115}},
+        {p05.targetCurve, 71109.0f, {78.78f, -35, 115}},
+        {p06.eyeCurve, 71150.0f, {280, -285, 167}},
+        {p06.eyeCurve, 81110.0f, {-75, 216, 52}},
+        {p06.eyeCurve, 82095.0f, {-75, 216, 52}},
+        {p06.targetCurve, 81110.0f, {45, 30, 13}},
+        {p06.targetCurve, 82095.0f, {45, 30, 13}},
+        {p08.eyeCurve, 82096.0f, {440, -482, 170}},
+        {p08.eyeCurve, 82096.0f + 19000.0f, {-300, 482, 167}},
+        {p08.targetCurve, 82096.0f + 7033.0f, {11, 1.5f, 48}},
+        {p08.targetCurve, 94809.0f, {11, 1.5f, 48}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        expectNear(c.curve.getValue(c.time), c.expected);
+    }
+    // The pyramid camera is still travelling when its part ends.
+    const cVector3 atEnd = p08.eyeCurve.getValue(94809.0f);
+    EXPECT_GT(atEnd.y, -482.0f);
+    EXPECT_LT(atEnd.y, 482.0f);
+}
+
+namespace {
+// A closed box of 8 shared corners around the point every camera aims near.
+cMesh* makeBox(const cVector3& centre, float half)
+{
+    cVector3* corners = new cVector3[8];
+    cTexCoord* coords = new cTexCoord[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = centre + cVector3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half);
+        coords[i] = {i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f};
+    }
+    static const std::uint32_t faces[] = {
+        0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5,
+    };
+    std::uint32_t* indices = new std::uint32_t[36];
+    for (int i = 0; i < 36; ++i) indices[i] = faces[i];
+    cMesh* mesh = new cMesh();
+    mesh->setVertices(8, corners);
+    mesh->setTriangles(12, indices);
+    mesh->setTexCoords(coords);
+    mesh->computeNormals(false, true);
+    return mesh;
+}
+
+const char* const meshNames[] = {"Daath.N3D", "ize.N3D", "eye.N3D", "abs.N3D", "pramid1.N3D", "pramid2.N3D"};
+
+class SceneFrames : public testing::Test {
+protected:
+    cGlContext context{80, 60};
+    cScenes scenes;
+    std::vector<cMesh*> boxes;
+    cTexture staleTexture;
+
+    SceneFrames()
+    {
+        // A black picture left bound by an earlier layer must not darken an untextured mesh.
+        staleTexture.createFromPixels(1, 1, GL_RGB, GL_RGB, new unsigned char[3]{0, 0, 0});
+    }
+    ~SceneFrames() override
+    {
+        for (cMesh* box : boxes) delete box;
+    }
+    void addBoxes()
+    {
+        for (const char* name : meshNames) {
+            boxes.push_back(makeBox({10.0f, 30.0f, 30.0f}, 80.0f));
+            scenes.demo.meshes[name] = boxes.back();
+        }
+    }
+    std::vector<std::uint8_t> frame(cPart& part, float time)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        staleTexture.bind(0);
+        // The bitmap layer drawn after the scenes leaves the current colour white.
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        part.draw(time);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return context.readPixels();
+    }
+    bool allBlack(const std::vector<std::uint8_t>& pixels) const
+    {
+        for (int y = 0; y < context.window.height; ++y) {
+            for (int x = 0; x < context.window.width; ++x) {
+                if ((context.pixel(pixels, x, y) & 0xffffff00u) != 0) return false;
+            }
+        }
+        return true;
+    }
+    struct cFrameCase {
+        cPart& part;
+        float time;
+    };
+    std::vector<cFrameCase> frameCases()
+    {
+        return {{scenes.part05, 50000.0f}, {scenes.part06, 71120.0f}, {scenes.part06, 80000.0f},
+                {scenes.part08, 85000.0f}};
+    }
+};
+}
+
+TEST_F(SceneFrames, MeshesShowInTheMiddleOfEachScene)
+{
+    addBoxes();
+    scenes.setup();
+    for (const cFrameCase& c : frameCases()) {
+        SCOPED_TRACE(c.time);
+        const std::vector<std::uint8_t> pixels = frame(c.part, c.time);
+        const std::uint32_t centre = context.pixel(pixels, context.window.width / 2, context.window.height / 2);
+        // Lit white and untextured: bright even through the pyramids' fog.
+        EXPECT_GE(centre >> 24, 64u);
+        EXPECT_FALSE(allBlack(pixels));
+    }
+}
+
+TEST_F(SceneFrames, StrobePeakCoversThePyramidsInBlack)
+{
+    addBoxes();
+    scenes.setup();
+    EXPECT_TRUE(allBlack(frame(scenes.part08, 90450.0f)));
+    const std::uint32_t halfDark = context.pixel(frame(scenes.part08, 92247.0f), 40, 30) >> 24;
+    const std::uint32_t clear = context.pixel(frame(scenes.part08, 92000.0f), 40, 30) >> 24;
+    EXPECT_GT(halfDark, 0u);
+    EXPECT_LT(halfDark, clear);
+}
+
+TEST_F(SceneFrames, MissingMeshesAreNamedAndSkipped)
+{
+    testing::internal::CaptureStderr();
+    scenes.setup();
+    const std::string report = testing::internal::GetCapturedStderr();
+    for (const char* name : meshNames) {
+        EXPECT_NE(report.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(scenes.part05.mainMesh, nullptr);
+    for (const cFrameCase& c : frameCases()) {
+        SCOPED_TRACE(c.time);
+        EXPECT_TRUE(allBlack(frame(c.part, c.time)));
+    }
+}
