@@ -15,6 +15,9 @@ constexpr int outputRate = 44100;
 constexpr int outputChannels = 2;
 // Frames per device buffer: about 23 ms, the same span the spectrum looks at.
 constexpr int deviceFrames = 1024;
+constexpr int frameBytes = outputChannels * int(sizeof(std::int16_t));
+// Without a mix for this long the output has stalled (or stopped): its position is not known.
+constexpr double stallMilliseconds = 200.0;
 
 bool openMixer()
 {
@@ -62,12 +65,36 @@ void cMusic::init(const std::string& path)
 
 void cMusic::play()
 {
-    if (stream) Mix_PlayMusic(stream, -1);
+    if (!stream) return;
+    forgetPosition();
+    Mix_PlayMusic(stream, -1);
 }
 
 void cMusic::stop()
 {
-    if (stream) Mix_HaltMusic();
+    if (!stream) return;
+    Mix_HaltMusic();
+    forgetPosition();
+}
+
+void cMusic::forgetPosition()
+{
+    std::lock_guard<std::mutex> hold(positionLock);
+    mixedAny = false;
+    framesBeforeLastMix = 0;
+    lastMixFrames = 0;
+}
+
+std::optional<double> cMusic::heardPosition()
+{
+    std::lock_guard<std::mutex> hold(positionLock);
+    if (!mixedAny) return std::nullopt;
+    const double sinceMix =
+        double(SDL_GetPerformanceCounter() - lastMixAt) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (sinceMix > stallMilliseconds) return std::nullopt;
+    // The buffer just mixed waits behind the one the device is playing, so its first frame
+    // is heard one buffer from the mix.
+    return double(framesBeforeLastMix - lastMixFrames) * 1000.0 / outputRate + sinceMix;
 }
 
 void cMusic::getSpectrum(float* buffer)
@@ -95,12 +122,22 @@ void cMusic::close()
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    forgetPosition();
     deviceOpen = false;
 }
 
 void cMusic::collect(void* self, std::uint8_t* bytes, int length)
 {
     auto& music = *static_cast<cMusic*>(self);
+    // The track is mixed from the start of the first buffer after play, so counting the
+    // buffers mixed while it plays gives its position.
+    if (Mix_PlayingMusic()) {
+        std::lock_guard<std::mutex> hold(music.positionLock);
+        if (music.mixedAny) music.framesBeforeLastMix += music.lastMixFrames;
+        music.mixedAny = true;
+        music.lastMixFrames = length / frameBytes;
+        music.lastMixAt = SDL_GetPerformanceCounter();
+    }
     const auto* samples = reinterpret_cast<const std::int16_t*>(bytes);
     int count = length / int(sizeof(std::int16_t));
     // Only the newest ring's worth matters when the device asks for a larger buffer.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/platform.h"
@@ -28,6 +29,10 @@ public:
     void stop() override;
     // Writes 512 magnitudes of the latest 1024 output frames (zeros without a stream).
     void getSpectrum(float* buffer) override;
+    // From the frames of the track mixed so far, less the device buffer still ahead of them,
+    // carried on by the system clock since the last mix; nothing once the output has asked
+    // for no sound for longer than 200 ms.
+    std::optional<double> heardPosition() override;
 
 private:
     static constexpr int ringSamples = 2 * cSpectrumAnalyser::frameCount;
@@ -40,6 +45,14 @@ private:
     std::array<float, ringSamples> ring{};
     int ringWrite = 0;
     std::array<float, ringSamples> latest{};
+    // Written by the audio thread after each mix of the track, read by heardPosition.
+    std::mutex positionLock;
+    bool mixedAny = false;
+    std::int64_t framesBeforeLastMix = 0;
+    int lastMixFrames = 0;
+    std::uint64_t lastMixAt = 0;
+
+    void forgetPosition();
 
     bool openDevice();
     void close();

@@ -2,6 +2,7 @@
 // What the engine needs from the platform: a window to present in, a clock and a soundtrack.
 // The player implements them with SDL and SDL_mixer, the offline renderer with its own
 // target and the decoded track; nothing here names a platform library.
+#include <optional>
 #include <string>
 
 class cScreen {
@@ -35,4 +36,8 @@ public:
     virtual void stop() = 0;
     // Writes 512 magnitudes of the latest 1024 output frames (zeros in silence).
     virtual void getSpectrum(float* buffer) = 0;
+    // Milliseconds into the track of the sound leaving the output now, counted from the start
+    // of play (negative until the first samples are heard); nothing when it cannot tell: no
+    // track, not playing, or the output stalled. The picture's clock follows it.
+    virtual std::optional<double> heardPosition() { return std::nullopt; }
 };

@@ -1,6 +1,7 @@
 // The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
 #include "base/report.h"
 #include "engine/demo.h"
+#include "engine/picture_clock.h"
 #include "engine/platform.h"
 
 bool cDemo::run(cClock& clock)
@@ -16,15 +17,18 @@ bool cDemo::run(cClock& clock)
     loadData();
     music->play();
 
-    // Time 0 is the moment right after the music started; the picture never waits for it.
+    // Time 0 is the moment the first samples are heard; the picture follows the sound from
+    // there, and without sound, or while it stalls, the clock runs alone.
     clock.reset();
-    float t = clock.elapsed();
+    cPictureClock picture;
+    const auto now = [&] { return picture.follow(clock.elapsed(), music->heardPosition()); };
+    float t = now();
     while (!(t > length) && !stopRequested) {
-        t = clock.elapsed();
+        t = now();
         window->handleEvents();
         renderFrame(t);
         window->swapBuffers();
-        t = clock.elapsed();
+        t = now();
     }
     music->stop();
     window->destroy();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,35 @@ TEST(Music, WithoutASoundDeviceItSaysSoOnceAndPlaysSilently)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     music.play();
     music.stop();
+}
+
+TEST(Music, HeardPositionCountsFromTheFirstMixWhilePlaying)
+{
+    useDriver("dummy");
+    {
+        cMusic music;
+        music.init(tone);
+        EXPECT_FALSE(music.heardPosition()) << "nothing played yet";
+        music.play();
+        ASSERT_TRUE(eventually([&] { return music.heardPosition().has_value(); }));
+        // The first mix is heard a device buffer later at the earliest; the position then
+        // moves on through the loop join without starting over.
+        const double bufferMs = 1024 * 1000.0 / rate;
+        const double first = *music.heardPosition();
+        EXPECT_GE(first, -bufferMs - 0.01);
+        ASSERT_TRUE(eventually([&] {
+            const std::optional<double> now = music.heardPosition();
+            return now && *now > first + 1500.0;
+        }));
+        music.stop();
+        EXPECT_FALSE(music.heardPosition()) << "stopped";
+    }
+    cMusic trackless;
+    testing::internal::CaptureStderr();
+    trackless.init("datas/no_such_track.mp3");
+    testing::internal::GetCapturedStderr();
+    trackless.play();
+    EXPECT_FALSE(trackless.heardPosition()) << "no track";
 }
 
 // The run never deletes its music: the process must still end cleanly while it plays or after

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "engine/demo.h"
 #include "engine/part.h"
+#include "engine/picture_clock.h"
 #include "engine/platform.h"
 #include "tests/support/gl_context.h"
 
@@ -201,4 +204,52 @@ TEST_F(Timeline, RunRefusesToStartWithoutAWindowOrASoundtrack)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("without a window or a soundtrack"), std::string::npos) << said;
     EXPECT_TRUE(log.empty()) << "nothing loads or draws";
+}
+
+// A whole run on a made-up machine: each swap moves the system clock on by a frame, and the
+// sound card, 0.1 % fast, is heard from 60 ms after play when there is sound at all.
+TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
+{
+    struct cMadeUpMachine : cScreen, cClock, cSoundtrack {
+        bool withSound = true;
+        double system = 0.0;
+        bool create(const std::string&, int, int, bool, int) override { return true; }
+        void handleEvents() override {}
+        void swapBuffers() override { system += 1000.0 / 60.0; }
+        void destroy() override {}
+        void reset() override { system = 0.0; }
+        float elapsed() const override { return float(std::floor(system)); }
+        void init(const std::string&) override {}
+        void play() override {}
+        void stop() override {}
+        void getSpectrum(float*) override {}
+        std::optional<double> heardPosition() override
+        {
+            if (!withSound) return std::nullopt;
+            return 1.001 * (system - 60.0);
+        }
+    };
+    cRecordingPart* part = add("timed", 0.0f, 10000.0f, 1);
+    demo.setDisplayMode(8, 8, 0, false);
+    demo.setLength(5000.0f);
+    for (const bool withSound : {true, false}) {
+        SCOPED_TRACE(withSound ? "with sound" : "without sound");
+        cMadeUpMachine machine;
+        machine.withSound = withSound;
+        demo.window = &machine;
+        demo.music = &machine;
+        part->times.clear();
+        ASSERT_TRUE(demo.run(machine));
+        EXPECT_GT(machine.system, 5000.0) << "ran to the length";
+        ASSERT_GT(part->times.size(), 250u);
+        EXPECT_TRUE(std::is_sorted(part->times.begin(), part->times.end()));
+        // Frame n is drawn after n swaps; from the first second on it shows what is heard.
+        double swapped = 0.0;
+        for (std::size_t n = 0; n < part->times.size(); swapped += 1000.0 / 60.0, ++n) {
+            if (n < 60) continue;
+            const double system = std::floor(swapped);
+            const double expected = withSound ? 1.001 * (swapped - 60.0) : system - cPictureClock::startWait;
+            ASSERT_NEAR(part->times[n], expected, withSound ? 16.0 : 0.1) << "frame " << n;
+        }
+    }
 }

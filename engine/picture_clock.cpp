@@ -1,0 +1,44 @@
+#include "engine/picture_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<double> cPictureClock::live(double system, std::optional<double> heard)
+{
+    if (!heard || !std::isfinite(*heard)) return std::nullopt;
+    if (!lastHeard || *heard != *lastHeard) {
+        lastHeard = heard;
+        heardMovedAt = system;
+        return heard;
+    }
+    if (system - heardMovedAt > stallLimit) return std::nullopt;
+    return heard;
+}
+
+float cPictureClock::follow(double system, std::optional<double> heard)
+{
+    const double step = std::max(0.0, system - lastSystem);
+    lastSystem = std::max(lastSystem, system);
+    const std::optional<double> sound = live(system, heard);
+    if (!started) {
+        // The first sound sets the time outright; without any, the picture runs alone from 0.
+        if (sound) {
+            started = true;
+            time = *sound;
+        } else if (system >= startWait) {
+            started = true;
+            time = system - startWait;
+        }
+    } else {
+        double correction = 0.0;
+        if (sound) {
+            const double gap = *sound - (time + step);
+            const double limit = maxSlew / 1000.0 * step;
+            correction = std::clamp(gap * std::min(1.0, step / settle), -limit, limit);
+        }
+        // The correction never exceeds a small fraction of the step, so time only moves on.
+        time += step + correction;
+    }
+    shown = std::max(shown, static_cast<float>(std::max(0.0, time)));
+    return shown;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Demo time for the picture: the system clock, steered slowly towards the music as it is
+// heard, so the picture neither leads the sound by the output's latency nor drifts away from
+// it when the sound card's clock and the system's disagree. It only sees the two readings it
+// is given, so tests drive it with made-up clocks.
+#include <optional>
+
+class cPictureClock {
+public:
+    // The longest the picture holds time 0 waiting for the first sound before it runs alone.
+    static constexpr double startWait = 250.0;
+    // A heard position that stays the same for longer than this (milliseconds of system time)
+    // comes from a stalled output and is ignored until it moves again.
+    static constexpr double stallLimit = 100.0;
+    // The fastest correction, in milliseconds per second: slow enough that no one sees the
+    // picture speed up or slow down, fast enough for a sound card whose clock is a few
+    // tenths of a percent off.
+    static constexpr double maxSlew = 5.0;
+    // Below that limit a gap closes with this time constant in milliseconds, so the jitter of
+    // the readings averages out instead of shaking the picture's pace.
+    static constexpr double settle = 1000.0;
+
+    // Demo time in milliseconds for a frame at `system` milliseconds since the system clock's
+    // reset, given the position in the track being heard at that moment (negative while the
+    // first samples are still on their way out; nothing while no sound plays). Never below 0
+    // and never below what it returned before.
+    float follow(double system, std::optional<double> heard);
+
+private:
+    bool started = false;
+    double lastSystem = 0.0;
+    // Below 0 until the first samples are heard.
+    double time = 0.0;
+    float shown = 0.0f;
+    std::optional<double> lastHeard;
+    double heardMovedAt = 0.0;
+
+    // The heard position when it can be trusted: present, a number, and not stuck.
+    std::optional<double> live(double system, std::optional<double> heard);
+};
