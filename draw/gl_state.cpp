@@ -49,6 +49,8 @@ cGlState cGlState::scene()
     state.depthTest = true;
     state.lighting = true;
     state.texturing = true;
+    // Meshes take their material from the current colour: white shows them as painted.
+    state.colour = cVector4(1.0f, 1.0f, 1.0f, 1.0f);
     return state;
 }
 
@@ -115,6 +117,17 @@ std::string cGlState::describe() const
            ", " + onOff("culling", cullFace) + ", " + onOff("fog", fog) + ", " + onOff("texturing", texturing) +
            ", colour " + std::to_string(colour.x) + " " + std::to_string(colour.y) + " " + std::to_string(colour.z) +
            " " + std::to_string(colour.w);
+}
+
+void cSceneLight::apply() const
+{
+    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT1, GL_POSITION, position);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT1);
 }
 
 std::string takeGlErrors()

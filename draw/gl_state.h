@@ -1,8 +1,8 @@
 #pragma once
 // The fixed-function state a part draws with. Each part declares the one it needs and the
 // engine applies it before the part draws, so no part depends on what the part before it
-// happened to leave behind. Everything else (matrices, lights, fog colour and range, shade
-// model) a part still sets itself.
+// happened to leave behind. What only some parts use (matrices, the light and material, fog
+// colour and range, shade model) each of those parts sets in its draw.
 #include <string>
 
 #include <GL/glew.h>
@@ -38,6 +38,17 @@ struct cGlState {
     bool operator!=(const cGlState& other) const { return !(*this == other); }
     // One line for messages, e.g. "depth test on, depth writes off, blend SRC_ALPHA/ONE ...".
     std::string describe() const;
+};
+
+// The scenes' one light, GL_LIGHT1, switched on with its colours and its position (in the
+// space of the model-view loaded now), and the ambient light of the whole scene.
+struct cSceneLight {
+    const float* ambient;
+    const float* diffuse;
+    const float* specular;
+    const float* position;
+    const float* sceneAmbient;
+    void apply() const;
 };
 
 // The raised GL errors, named and separated by spaces, with the flags cleared; empty when none.

@@ -1,5 +1,7 @@
 #include "draw/particles.h"
 
+#include <cmath>
+
 #include <GL/glew.h>
 
 #include "math/random.h"
@@ -65,10 +67,27 @@ void cParticleSystem::update(float dt)
     }
 }
 
+void cParticleSystem::advance(float time)
+{
+    if (!std::isfinite(time)) return;
+    if (lastTime == 0.0f || time < lastTime) {
+        clockStart = time;
+        stepsDone = 0.0;
+        if (lastTime == 0.0f) update(0.0f);
+        lastTime = time;
+        return;
+    }
+    // Frame times are floats: a step that is due but for the rounding still counts.
+    constexpr double rounding = 0.01;
+    const double due = std::floor((static_cast<double>(time) - clockStart) / stepLength + rounding);
+    if (due - stepsDone > maxStepsPerDraw) stepsDone = due - maxStepsPerDraw;
+    for (; stepsDone < due; stepsDone += 1.0) update(stepLength);
+    lastTime = time;
+}
+
 void cParticleSystem::draw(float time)
 {
-    if (lastTime == 0.0f) lastTime = time;
-    update(time - lastTime);
+    advance(time);
 
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
@@ -104,5 +123,4 @@ void cParticleSystem::draw(float time)
         glEnd();
     }
     glPopMatrix();
-    lastTime = time;
 }

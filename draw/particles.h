@@ -57,9 +57,15 @@ public:
     void spawn(cParticle& particle) const;
 };
 
-// Driven by the time of each draw; the first draw spawns one particle per emitter.
+// Driven by the time of each draw; the first draw spawns one particle per emitter. The clouds
+// advance in fixed steps of the frame rate they were made for, so every frame rate shows
+// the same cloud at the same time.
 class cParticleSystem {
 public:
+    static constexpr float stepLength = 1000.0f / 60.0f;  // ms
+    // A longer gap between two draws (a stall, a seek ahead) is skipped, not replayed.
+    static constexpr int maxStepsPerDraw = 600;
+
     float lastTime = 0.0f;  // 0 until the first draw
     std::vector<cGravity*> gravities;  // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
@@ -68,7 +74,14 @@ public:
     void addEmitter(cParticleEmitter* emitter) { emitters.push_back(emitter); }
     // Forces are applied whole once per update, not scaled by dt.
     void update(float dt);
-    // Updates, then draws with the modelview the caller has loaded. Leaves blending on,
+    // Runs the steps due by this time, carrying the remainder to the next call. The first call
+    // only spawns; a time before the last one restarts the clock without stepping.
+    void advance(float time);
+    // Advances, then draws with the modelview the caller has loaded. Leaves blending on,
     // depth writes and lighting off.
     void draw(float time);
+
+private:
+    double clockStart = 0.0;  // the first draw's time, or the time the clock went back to
+    double stepsDone = 0.0;  // since clockStart; whole numbers, exact far beyond a run's length
 };

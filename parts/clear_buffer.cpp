@@ -2,7 +2,11 @@
 
 #include <GL/glew.h>
 
-void cClearBuffer::setup() { glClearColor(colour.x, colour.y, colour.z, colour.w); }
+void cClearBuffer::setup() {}
 
-// The clear colour is whatever is current: the loading screen's last frame leaves black.
-void cClearBuffer::draw(float) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+// Set every frame: the blur clears with a colour of its own.
+void cClearBuffer::draw(float)
+{
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}

@@ -100,6 +100,9 @@ void cPart03::draw(float time)
 {
     // The overlays drawn last leave their colour current; the cubes are lit from white.
     glColor4fv(white);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Placed before the camera: the light comes from the viewer's upper right.
     setMeshLighting(lightDirection);
     glShadeModel(GL_FLAT);
     glFogfv(GL_FOG_COLOR, fogColour);
@@ -107,8 +110,6 @@ void cPart03::draw(float time)
     glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, fogEnd);
 
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
     gluLookAt(eye.x, eye.y, eye.z, 3.0, 3.0, -10.0, 0.0, 0.0, 1.0);
 

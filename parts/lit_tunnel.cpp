@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include "draw/gl_state.h"
 #include "draw/overlay.h"
 #include "engine/demo.h"
 #include "parts/tube.h"
@@ -24,6 +25,12 @@ constexpr GLfloat lightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr GLfloat lightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr GLfloat lightSpecular[] = {0.5f, 0.5f, 0.5f, 1.0f};
 constexpr GLfloat lightPosition[] = {-1.5f, 1.0f, -4.0f, 1.0f};
+// The tube's own material and the scene's ambient: the GL's initial values, which the mesh
+// scenes' colour material and white ambient would otherwise replace.
+constexpr GLfloat materialAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+constexpr GLfloat materialDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+constexpr GLfloat none[] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr GLfloat sceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
 template <std::size_t n>
 void addKeys(cCurve& curve, const cYKey (&keys)[n])
@@ -61,18 +68,18 @@ void cTunnel1::setup()
 
 void cTunnel1::draw(float time)
 {
-    // Set under whatever model-view the previous drawing left (identity), so in eye space.
-    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse);
-    glLightfv(GL_LIGHT1, GL_SPECULAR, lightSpecular);
-    glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT1);
+    // The light is placed in eye space, beside and ahead of the viewer.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    cSceneLight{lightAmbient, lightDiffuse, lightSpecular, lightPosition, sceneAmbient}.apply();
+    glDisable(GL_COLOR_MATERIAL);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, materialAmbient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, materialDiffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     drawTube(mesh, rings, segments, time * speedCurve.getValue(time).y, texture);
     drawPicture(overlayTexture, overlayCurve.getValue(time).y);
     drawPicture(sunTexture, sunCurve.getValue(time).y);

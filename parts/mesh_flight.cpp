@@ -3,12 +3,14 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include "draw/gl_state.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
 
 namespace {
 constexpr float flightLight[4] = {-14.0f, -38.0f, 155.0f, 0.0f};
 constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void addKeys(cCurve& curve, const cKeyRow* rows, std::size_t count, double base)
@@ -27,12 +29,7 @@ void setMeshLighting(const float (&lightDirection)[4])
     glDepthFunc(GL_LESS);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glEnable(GL_COLOR_MATERIAL);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, white);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT1, GL_POSITION, lightDirection);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT1);
+    cSceneLight{white, white, black, lightDirection, white}.apply();
 }
 
 void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float time, const cVector3& up)
@@ -47,9 +44,9 @@ void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float ti
 
 void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time)
 {
+    lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 0.0f, 1.0f});
     setMeshLighting(flightLight);
     glDisable(GL_FOG);
-    lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 0.0f, 1.0f});
     setOpaqueDrawing();
 }
 

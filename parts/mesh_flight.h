@@ -23,13 +23,14 @@ void addKeys(cCurve& curve, const cKeyRow (&rows)[N], double base = 0.0)
 }
 
 // Smooth shading, depth test, colour material and GL_LIGHT1 as a white directional light
-// from lightDirection, given before the camera so it stays fixed in the scene's eye space.
+// from lightDirection in the space of the model-view loaded now: under the camera the light
+// stays fixed in the scene, under the identity it stays fixed to the viewer.
 void setMeshLighting(const float (&lightDirection)[4]);
 // Model-view identity, then the camera from the eye curve to the target curve, both read at
 // the time truncated to whole milliseconds.
 void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float time, const cVector3& up);
-// The frame set-up of the two flights over "Daath.N3D": fixed light, no fog, z up, opaque
-// depth-tested drawing.
+// The frame set-up of the two flights over "Daath.N3D": z up, a light fixed in the scene,
+// no fog, opaque depth-tested drawing.
 void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time);
 // Lit, unblended, depth-tested and depth-writing drawing, whatever the layers before left.
 void setOpaqueDrawing();

@@ -23,7 +23,7 @@ void cTunnel::setup()
     buildTube(mesh, rings, segments);
 }
 
-// Sets no light or colour: the bitmap layer drawn after it leaves lighting off and white.
+// Unlit and white by its declared state, so the texture shows as painted.
 void cTunnel::draw(float time)
 {
     glShadeModel(GL_SMOOTH);

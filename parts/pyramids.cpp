@@ -52,13 +52,14 @@ void cPart08::setup()
 
 void cPart08::draw(float time)
 {
+    lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 1.0f, 1.0f});
+    // Placed under the camera: the light stays fixed in the scene.
     setMeshLighting(pyramidLight);
     glFogfv(GL_FOG_COLOR, fogColour);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, fogEnd);
     glEnable(GL_FOG);
-    lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 1.0f, 1.0f});
     drawTexturedMesh(pyramidMesh1, pyramidTexture1);
     drawTexturedMesh(pyramidMesh2, pyramidTexture2);
     const float opacity = flashCurve.getValue(time).y;

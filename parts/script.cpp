@@ -31,7 +31,8 @@ void addTimeline(cDemo& demo)
     demo.setMusicFile(demo.dataFolder + "/" + musicName);
     demo.setLength(demoLength);
     // Rows are numbered as in the production's table; registration order is drawing tie-break order.
-    demo.addPart(new cClearBuffer(cVector4(1.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1
+    // Black, as the production has always shown between its pictures.
+    demo.addPart(new cClearBuffer(cVector4(0.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1
     demo.addPart(new cKstLogo(),                                0.0f, 12850.0f, 3);  // row 2
     demo.addPart(new cTunnel1(),                                10850.0f, 35550.0f, 1);  // row 3
     demo.addPart(new cPart03(80, 80),                           35550.0f, 47400.0f, 1);  // row 4

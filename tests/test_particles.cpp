@@ -123,6 +123,89 @@ TEST(Particles, AlphaFallsLinearlyOverTheLifeAndTheSlotIsFreedAtItsEnd)
     EXPECT_FLOAT_EQ(particle.colour.w, 0.7f);
 }
 
+namespace {
+// A cloud pushed out of its box, spawning several a step, driven by draws at a frame rate.
+struct cCloud {
+    cPointGravity gravity{{0, 0, 0}, -0.01f};
+    cParticleEmitter emitter{200, {0.1f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.5f}, nullptr, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.0f,
+                             900.0f, 600.0f, 0.2f, 0.4f, 150};
+    cParticleSystem system;
+
+    cCloud()
+    {
+        system.addGravity(&gravity);
+        system.addEmitter(&emitter);
+    }
+    // Frames from start to end inclusive, end drawn exactly as the render tool does.
+    void run(double start, double end, double fps)
+    {
+        randomSeed(3);
+        for (double t = start; t < end; t += 1000.0 / fps) system.advance(static_cast<float>(t));
+        system.advance(static_cast<float>(end));
+    }
+};
+}
+
+TEST(Particles, EveryFrameRateShowsTheCloudOfSixtyFramesPerSecond)
+{
+    // At 60 frames per second each frame is one step, as one update per frame always was.
+    cCloud perFrame;
+    randomSeed(3);
+    perFrame.system.update(0.0f);
+    for (int frame = 1; frame <= 120; ++frame) perFrame.system.update(1000.0f / 60.0f);
+    cCloud sixty;
+    sixty.run(94081.0, 94081.0 + 2000.0, 60.0);
+
+    for (double fps : {24.0, 30.0, 60.0, 75.0, 144.0, 500.0}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        cCloud cloud;
+        cloud.run(94081.0, 94081.0 + 2000.0, fps);
+        ASSERT_EQ(aliveCount(cloud.emitter), aliveCount(perFrame.emitter));
+        for (std::size_t i = 0; i < cloud.emitter.particles.size(); ++i) {
+            const cParticle& particle = cloud.emitter.particles[i];
+            const cParticle& expected = perFrame.emitter.particles[i];
+            ASSERT_EQ(particle.alive, expected.alive) << "slot " << i;
+            if (!particle.alive) continue;
+            EXPECT_NEAR(length(particle.position - expected.position), 0.0f, 1e-4f) << "slot " << i;
+            EXPECT_NEAR(particle.colour.w, expected.colour.w, 1e-3f) << "slot " << i;
+            EXPECT_NEAR(particle.size, expected.size, 1e-3f) << "slot " << i;
+        }
+    }
+}
+
+TEST(Particles, TimeGoingBackRestartsTheClockWithoutSteppingAndOddTimesAreHarmless)
+{
+    cCloud cloud;
+    cloud.run(5000.0, 6000.0, 60.0);
+    const std::vector<cParticle> before = cloud.emitter.particles;
+    const struct { float time; bool steps; } calls[] = {
+        {1000.0f, false},   // back: a restart, nothing moves
+        {1010.0f, false},   // less than a step since the restart
+        {1017.0f, true},    // one step
+        {NAN, false},       // ignored
+        {INFINITY, false},  // ignored
+        {1020.0f, false},   // the clock was kept through the odd times
+    };
+    std::vector<cParticle> last = before;
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.time);
+        cloud.system.advance(c.time);
+        bool moved = false;
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            moved = moved || cloud.emitter.particles[i].alive != last[i].alive ||
+                    length(cloud.emitter.particles[i].position - last[i].position) != 0.0f;
+        }
+        EXPECT_EQ(moved, c.steps);
+        last = cloud.emitter.particles;
+    }
+    // A jump far ahead replays at most ten seconds' steps: it ends, and the cloud stays finite.
+    cloud.system.advance(3.0e9f);
+    for (const cParticle& particle : cloud.emitter.particles) {
+        EXPECT_TRUE(std::isfinite(particle.position.x) && std::isfinite(particle.colour.w));
+    }
+    EXPECT_EQ(cloud.system.lastTime, 3.0e9f);
+}
+
 class ParticlesGl : public testing::Test {
 protected:
     cGlContext context{64, 64};
@@ -156,7 +239,7 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
     EXPECT_FLOAT_EQ(system.lastTime, 5000.0f);
 
-    system.draw(5016.0f);
+    system.draw(5017.0f);  // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
 }
 
