@@ -2,7 +2,9 @@
 // with bass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ void buildCube(cMesh& mesh, cWinding winding)
     mesh.setVertices(24, positions);
     mesh.setTriangles(2 * faceCount, indices);
     mesh.computeNormals(winding == cWinding::clockwise, true);
+    mesh.computeClosure();
 }
 
 int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance)
@@ -163,6 +166,60 @@ TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
     field.draw(40000.0f);
 }
 
+TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
+{
+    // 700 copies of a cube's twelve triangles over its 24 corners.
+    buildCube(cube, cWinding::counterClockwise);
+    auto* indices = new std::uint32_t[700 * 36];
+    for (int copy = 0; copy < 700; ++copy) std::copy(cube.indices, cube.indices + 36, indices + 36 * copy);
+    cMesh heavy;
+    heavy.setVertices(24, new cVector3[24]);
+    std::copy(cube.positions, cube.positions + 24, heavy.positions);
+    heavy.setTriangles(700 * 12, indices);
+    heavy.computeNormals(false, true);
+    heavy.computeClosure();
+    demo.meshes["cube.N3D"] = &heavy;
+    cPart03 field(80, 80);
+    demo.addPart(&field, 35550.0f, 47400.0f, 1);
+    testing::internal::CaptureStderr();
+    field.setup();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(field.mesh, &heavy);
+    EXPECT_NE(said.find("cube.N3D: 8400 triangles are too many to repeat 6400 times (at most 655); only the first "
+                        "655 are drawn"),
+              std::string::npos)
+        << said;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    field.draw(40000.0f);
+    EXPECT_GT(litPixels(context.readPixels()), 1000);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A driver without buffer objects draws the field from client arrays, pixel for pixel.
+TEST_F(CubeField, WithoutBufferObjectsDrawsTheSamePixels)
+{
+    buildCube(cube, cWinding::counterClockwise);
+    demo.meshes["cube.N3D"] = &cube;
+    demo.music = &music;
+    music.level = 0.5f;
+    const auto drawField = [&](bool withBufferObjects) {
+        std::unique_ptr<cWithoutBufferObjects> driver;
+        if (!withBufferObjects) driver = std::make_unique<cWithoutBufferObjects>();
+        cPart03 field(12, 12);
+        demo.addPart(&field, 35550.0f, 47400.0f, 1);
+        randomSeed(7);
+        field.setup();
+        // The first frame after the set-up settles the GL state the fixture left.
+        field.draw(40000.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        field.draw(40000.0f);
+        return context.readPixels();
+    };
+    const std::vector<std::uint8_t> buffered = drawField(true);
+    EXPECT_EQ(differingPixels(drawField(false), buffered, 0), 0);
+    EXPECT_GT(litPixels(buffered), 1000);
+}
+
 class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
 
 // The field is drawn in one batch, culled and sorted; it must look like every cube drawn on
@@ -180,15 +237,24 @@ TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadMatrixf(camera);
+        // Stretched normals lengthened to one; an open cube lit on the side that faces the eye,
+        // which a mirroring scale turns around.
+        glEnable(GL_NORMALIZE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, cube.closed() ? GL_FALSE : GL_TRUE);
         for (int i = 0; i < part.rows; ++i) {
             for (int j = 0; j < part.columns; ++j) {
+                const float height = part.frameHeights[i * part.columns + j];
                 glPushMatrix();
                 glTranslatef(2.0f * (j - part.columns * 0.5f), 2.0f * (i - part.rows * 0.5f), 0.0f);
-                glScalef(1.2f, 1.2f, part.frameHeights[i * part.columns + j]);
+                glScalef(1.2f, 1.2f, height);
+                glFrontFace(height < 0.0f ? GL_CW : GL_CCW);
                 cube.draw();
                 glPopMatrix();
             }
         }
+        glFrontFace(GL_CCW);
+        glDisable(GL_NORMALIZE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         const std::vector<std::uint8_t> oneByOne = context.readPixels();
         EXPECT_GT(litPixels(oneByOne), 1000);
         EXPECT_LE(differingPixels(batched, oneByOne, 1), 20);
