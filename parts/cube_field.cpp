@@ -21,7 +21,10 @@ constexpr cKeyRow cameraKeys[] = {
     {35055, -10, 30, -20}, {36000, 6, 30, -20}, {40000, 6, 20, -20}, {42000, 30, 15, -20}, {44000, -10, 30, -20},
 };
 constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float lightDirection[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+// In eye space, from the viewer's right and below: the camera flies under the
+// cubes, so a light from above would leave every face it sees (bottoms, fronts, one flank)
+// in the same shade. This one gives each of the three a grey of its own.
+constexpr float lightDirection[4] = {1.0f, -1.0f, 1.5f, 0.0f};
 // A white light with full ambient on top saturates every face to the same white. A little
 // ambient and a diffuse that just reaches white keep the cubes white where the light meets
 // them, and let each face's angle to the light show.
@@ -90,9 +93,6 @@ void cPart03::draw(float time)
     // The overlays drawn last leave their colour current; the cubes are lit from white.
     glColor4fv(white);
     setMeshLighting(lightDirection);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, noAmbient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, cubeDiffuse);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, cubeAmbient);
     glShadeModel(GL_FLAT);
     glFogfv(GL_FOG_COLOR, fogColour);
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -213,6 +213,9 @@ void cPart03::stretchField(const cVector3& eye)
 void cPart03::drawField()
 {
     uploadField();
+    glLightfv(GL_LIGHT1, GL_AMBIENT, noAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, cubeDiffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, cubeAmbient);
     glFrontFace(GL_CCW);
     if (orientation != 0) {
         // The far side of a closed cube is always hidden behind its near side: skip it.
