@@ -241,7 +241,8 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
     // -10, by level x 10 further down.
     const float time = 37542.0f;
     std::vector<std::uint8_t> silence;
-    for (float level : {0.0f, 0.5f, 1.0f}) {
+    // 0.31 is the track's loudest bass while the field shows (42900 ms).
+    for (float level : {0.0f, 0.31f, 1.0f}) {
         SCOPED_TRACE(level);
         music.level = level;
         glClearColor(0, 0, 0, 1);
