@@ -1,7 +1,6 @@
 #include "parts/cube_field.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -21,9 +20,9 @@ constexpr cKeyRow cameraKeys[] = {
     {35055, -10, 30, -20}, {36000, 6, 30, -20}, {40000, 6, 20, -20}, {42000, 30, 15, -20}, {44000, -10, 30, -20},
 };
 constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-// In eye space, from the viewer's right and below: the camera flies under the
-// cubes, so a light from above would leave every face it sees (bottoms, fronts, one flank)
-// in the same shade. This one gives each of the three a grey of its own.
+// In eye space, from the viewer's right and below: the camera flies under the cubes, so a
+// light from above would leave the faces it sees (bottoms, fronts, one flank) in the same
+// shade. This one gives each of the three a grey of its own.
 constexpr float lightDirection[4] = {1.0f, -1.0f, 1.5f, 0.0f};
 // A white light with full ambient on top saturates every face to the same white. A little
 // ambient and a diffuse that just reaches white keep the cubes white where the light meets
