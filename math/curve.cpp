@@ -13,7 +13,8 @@ cVector3 cCatmullCurve::getValue(float time) const
 {
     if (keys.empty()) return {0.0f, 0.0f, 0.0f};
     if (time >= keys.back().time) return keys.back().value;
-    // Before the first key there is no segment: hold the first value, as the linear curve does.
+    // Before the first key, or at a NaN time, there is no segment: hold the first value, as
+    // the linear curve does.
     const int i = findSegment(time);
     if (i < 0) return keys.front().value;
     const float u = (time - keys[i].time) / (keys[i + 1].time - keys[i].time);
@@ -38,9 +39,12 @@ cVector3 cCatmullCurve::interpolate(int i, int j, float u) const
 cVector3 cLinearCurve::getValue(float time) const
 {
     if (keys.empty()) return {0.0f, 0.0f, 0.0f};
-    if (keys.front().time >= time) return keys.front().value;
+    // Written so that a NaN time fails the segment test and holds the first value too.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     const int i = findSegment(time);
+    // Only a NaN key time leaves no segment here.
+    if (i < 0) return keys.front().value;
     return interpolate(i, i + 1, time);
 }
 

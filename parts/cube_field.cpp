@@ -1,7 +1,6 @@
 #include "parts/cube_field.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -21,53 +20,26 @@ constexpr cKeyRow cameraKeys[] = {
     {35055, -10, 30, -20}, {36000, 6, 30, -20}, {40000, 6, 20, -20}, {42000, 30, 15, -20}, {44000, -10, 30, -20},
 };
 constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float lightDirection[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+// In eye space, from the viewer's right and below: the camera flies under the cubes, so a
+// light from above would leave the faces it sees (bottoms, fronts, one flank) in the same
+// shade. This one gives each of the three a grey of its own.
+constexpr float lightDirection[4] = {1.0f, -1.0f, 1.5f, 0.0f};
+// A white light with full ambient on top saturates every face to the same white. A little
+// ambient and a diffuse that just reaches white keep the cubes white where the light meets
+// them, and let each face's angle to the light show.
+constexpr float cubeAmbient[4] = {0.15f, 0.15f, 0.15f, 1.0f};
+constexpr float noAmbient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float cubeDiffuse[4] = {0.85f, 0.85f, 0.85f, 1.0f};
 constexpr float fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float fogStart = 5.0f;
 constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
 constexpr int spectrumSize = 1024;
-// The field repeats the mesh once per cube; past this many vertices it is left out.
+// The field repeats the mesh once per cube and rewrites it every frame: past this many
+// vertices in all it is left out, past this many triangles the mesh is cut short.
 constexpr std::size_t maxFieldVertices = std::size_t{1} << 22;
-
-using cEdge = std::array<float, 6>;
-
-cEdge edge(const cVector3& from, const cVector3& to) { return {from.x, from.y, from.z, to.x, to.y, to.z}; }
-
-// +1 when the mesh is closed with its triangles counter-clockwise seen from outside, -1 when
-// closed and clockwise, 0 when it has an open or inconsistently wound edge. Edges are
-// compared by position, since a cube with hard edges repeats its corners.
-int closedMeshOrientation(const cMesh& mesh)
-{
-    for (std::uint32_t v = 0; v < mesh.vertexCount; ++v) {
-        const cVector3& p = mesh.positions[v];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
-    }
-    std::vector<cEdge> edges;
-    edges.reserve(3 * static_cast<std::size_t>(mesh.triangleCount));
-    double volume = 0.0;
-    for (std::uint32_t k = 0; k < mesh.triangleCount; ++k) {
-        const cVector3& a = mesh.positions[mesh.indices[3 * k]];
-        const cVector3& b = mesh.positions[mesh.indices[3 * k + 1]];
-        const cVector3& c = mesh.positions[mesh.indices[3 * k + 2]];
-        edges.push_back(edge(a, b));
-        edges.push_back(edge(b, c));
-        edges.push_back(edge(c, a));
-        const cVector3 n = b.cross(c);
-        volume += static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y + static_cast<double>(a.z) * n.z;
-    }
-    std::sort(edges.begin(), edges.end());
-    // Every edge must be matched by as many edges running the other way.
-    for (const cEdge& e : edges) {
-        const cEdge back = {e[3], e[4], e[5], e[0], e[1], e[2]};
-        const auto forward = std::equal_range(edges.begin(), edges.end(), e);
-        const auto backward = std::equal_range(edges.begin(), edges.end(), back);
-        if (forward.second - forward.first != backward.second - backward.first) return 0;
-    }
-    if (volume > 0.0) return 1;
-    return volume < 0.0 ? -1 : 0;
-}
+constexpr std::size_t maxFieldTriangles = std::size_t{1} << 22;
 }
 
 // Opaque lit cubes in fog; their own colour, no texture.
@@ -87,13 +59,32 @@ void cPart03::setup()
     frameHeights = heights;
     cameraCurve = std::make_unique<cCatmullCurve>();
     addKeys(*cameraCurve, cameraKeys);
-    if (mesh && std::size_t{mesh->vertexCount} * heights.size() > maxFieldVertices) {
-        report(cSeverity::warning, owner->dataFolder + "/cube.N3D",
-               std::to_string(mesh->vertexCount) + " vertices are too many to repeat " + std::to_string(heights.size()) +
-                   " times; the cube field is left out");
-        mesh = nullptr;
-    }
+    if (mesh) fitMesh();
     if (mesh) buildField();
+}
+
+void cPart03::fitMesh()
+{
+    const std::size_t cubes = std::max<std::size_t>(heights.size(), 1);
+    const std::string path = owner->dataFolder + "/cube.N3D";
+    const std::string repeats = " times (at most ";
+    const std::size_t vertexLimit = maxFieldVertices / cubes;
+    if (mesh->vertexCount > vertexLimit) {
+        report(cSeverity::warning, path,
+               std::to_string(mesh->vertexCount) + " vertices are too many to repeat " + std::to_string(cubes) +
+                   repeats + std::to_string(vertexLimit) + "); the cube field is left out");
+        mesh = nullptr;
+        return;
+    }
+    const std::size_t triangleLimit = maxFieldTriangles / cubes;
+    cubeTriangles = mesh->triangleCount;
+    if (cubeTriangles > triangleLimit) {
+        report(cSeverity::warning, path,
+               std::to_string(cubeTriangles) + " triangles are too many to repeat " + std::to_string(cubes) + repeats +
+                   std::to_string(triangleLimit) + "); only the first " + std::to_string(triangleLimit) +
+                   " are drawn");
+        cubeTriangles = triangleLimit;
+    }
 }
 
 void cPart03::draw(float time)
@@ -151,7 +142,7 @@ void cPart03::buildField()
     const std::size_t cubes = heights.size();
     fieldPositions.resize(cubes * vertices);
     fieldNormals.resize(cubes * vertices);
-    fieldIndices.resize(cubes * 3 * mesh->triangleCount);
+    fieldIndices.resize(cubes * 3 * cubeTriangles);
     drawOrder.resize(cubes);
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
@@ -164,7 +155,8 @@ void cPart03::buildField()
             }
         }
     }
-    orientation = closedMeshOrientation(*mesh);
+    // A mesh cut short is no longer closed.
+    orientation = cubeTriangles == mesh->triangleCount ? mesh->orientation : 0;
     // The GL copy gets its storage now, so the field's first frame allocates nothing.
     uploadField();
 }
@@ -193,7 +185,10 @@ void cPart03::stretchField(const cVector3& eye)
     std::sort(drawOrder.begin(), drawOrder.end());
 
     const std::size_t vertices = mesh->vertexCount;
-    const std::size_t corners = 3 * static_cast<std::size_t>(mesh->triangleCount);
+    const std::size_t corners = 3 * cubeTriangles;
+    // An open mesh has no outside; its triangles keep their own winding, which two-sided
+    // lighting needs to pick the lit side.
+    const float winding = orientation != 0 ? static_cast<float>(orientation) : 1.0f;
     for (std::size_t rank = 0; rank < drawOrder.size(); ++rank) {
         const std::size_t cube = drawOrder[rank].second;
         const float height = frameHeights[cube];
@@ -205,7 +200,7 @@ void cPart03::stretchField(const cVector3& eye)
             normals[v].z = mesh->vertexNormals[v].z * inverse;
         }
         const std::uint32_t first = static_cast<std::uint32_t>(cube * vertices);
-        const bool swap = static_cast<float>(orientation) * height < 0.0f;
+        const bool swap = winding * height < 0.0f;
         std::uint32_t* indices = &fieldIndices[rank * corners];
         for (std::size_t k = 0; k < corners; k += 3) {
             indices[k] = first + mesh->indices[k + (swap ? 1 : 0)];
@@ -218,12 +213,22 @@ void cPart03::stretchField(const cVector3& eye)
 void cPart03::drawField()
 {
     uploadField();
-    // The far side of a closed cube is always hidden behind its near side: skip it.
+    glLightfv(GL_LIGHT1, GL_AMBIENT, noAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, cubeDiffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, cubeAmbient);
+    glFrontFace(GL_CCW);
     if (orientation != 0) {
-        glFrontFace(GL_CCW);
+        // The far side of a closed cube is always hidden behind its near side: skip it.
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
+    } else {
+        // Through the holes of an open cube its inner side shows, lit from its own side.
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     }
+    // The normals are stretched with the cubes; the light needs them of unit length.
+    glEnable(GL_NORMALIZE);
     fieldBuffers.draw();
+    glDisable(GL_NORMALIZE);
     glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
 }

@@ -42,9 +42,14 @@ private:
     // Winding of the closed mesh seen from outside (+1 counter-clockwise, -1 clockwise), or 0
     // when it is open and every face must be drawn.
     int orientation = 0;
+    // Triangles of the mesh drawn per cube: all of them, unless the field would be too large.
+    std::size_t cubeTriangles = 0;
 
     float gridX(int column) const;
     float gridY(int row) const;
+    // Leaves the mesh out, with a message, when the field cannot repeat its vertices, and
+    // cuts its triangles short when it cannot repeat them all.
+    void fitMesh();
     void buildField();
     void stretchField(const cVector3& eye);
     void uploadField();

@@ -69,16 +69,23 @@ void drawTexturedMesh(const cMesh* mesh, const cTexture* texture)
         glActiveTextureARB(GL_TEXTURE0_ARB);
         glDisable(GL_TEXTURE_2D);
     }
-    // The meshes are closed, so their back faces never show: culling them halves the fill.
     // A mirroring model-view turns the winding over, so the front face follows its sign.
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float determinant = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
                               m[8] * (m[1] * m[6] - m[2] * m[5]);
     glFrontFace(determinant < 0.0f ? GL_CW : GL_CCW);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    mesh->draw();
-    glDisable(GL_CULL_FACE);
+    if (mesh->closed()) {
+        // The back faces of a closed mesh never show: culling them halves the fill.
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        mesh->draw();
+        glDisable(GL_CULL_FACE);
+    } else {
+        // Through the holes of an open mesh its inner side shows, lit from its own side.
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        mesh->draw();
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    }
     glFrontFace(GL_CCW);
 }

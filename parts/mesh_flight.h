@@ -35,5 +35,6 @@ void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, flo
 // Lit, unblended, depth-tested and depth-writing drawing, whatever the layers before left.
 void setOpaqueDrawing();
 // Binds the texture on unit 0 (or turns texturing off there when it is missing, so no stale
-// picture shows on the mesh) and draws the mesh; a missing mesh is skipped.
+// picture shows on the mesh) and draws the mesh; a missing mesh is skipped. A closed mesh is
+// drawn with its back faces culled, an open one on both sides with two-sided lighting.
 void drawTexturedMesh(const cMesh* mesh, const cTexture* texture);

@@ -53,6 +53,5 @@ void cPart06::draw(float time)
     spin(angle);
     drawTexturedMesh(eyeMesh, eyeTexture);
     glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
-    if (absMesh) absMesh->draw();
+    drawTexturedMesh(absMesh, nullptr);
 }

@@ -1,5 +1,18 @@
 #include "resources/mesh.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+using cEdge = std::array<float, 6>;
+
+cEdge edge(const cVector3& from, const cVector3& to) { return {from.x, from.y, from.z, to.x, to.y, to.z}; }
+
+bool isFinite(const cVector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+}  // namespace
+
 cMesh::~cMesh()
 {
     delete[] indices;
@@ -51,6 +64,36 @@ void cMesh::computeNormals(bool reverseWinding, bool withVertexNormals)
         for (int corner = 0; corner < 3; ++corner) vertexNormals[indices[3 * k + corner]] += faceNormals[k];
     }
     for (std::uint32_t i = 0; i < vertexCount; ++i) vertexNormals[i].normalize();
+}
+
+void cMesh::computeClosure()
+{
+    orientation = 0;
+    if (empty() || !std::all_of(positions, positions + vertexCount, isFinite)) return;
+    std::vector<cEdge> edges;
+    edges.reserve(3 * static_cast<std::size_t>(triangleCount));
+    double volume = 0.0;
+    for (std::uint32_t k = 0; k < triangleCount; ++k) {
+        const cVector3& a = positions[indices[3 * k]];
+        const cVector3& b = positions[indices[3 * k + 1]];
+        const cVector3& c = positions[indices[3 * k + 2]];
+        edges.push_back(edge(a, b));
+        edges.push_back(edge(b, c));
+        edges.push_back(edge(c, a));
+        const cVector3 n = b.cross(c);
+        volume += static_cast<double>(a.x) * n.x + static_cast<double>(a.y) * n.y + static_cast<double>(a.z) * n.z;
+    }
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const cEdge& e = edges[i];
+        const cEdge back = {e[3], e[4], e[5], e[0], e[1], e[2]};
+        const bool shared = e != back && (i + 1 == edges.size() || edges[i + 1] != e) &&
+                            std::binary_search(edges.begin(), edges.end(), back);
+        if (!shared) return;
+    }
+    // The signed volume tells outward from inward winding.
+    if (volume > 0.0) orientation = 1;
+    if (volume < 0.0) orientation = -1;
 }
 
 void cMesh::upload() const

@@ -16,6 +16,10 @@ public:
     cVector3* faceNormals = nullptr;
     cVector3* vertexNormals = nullptr;
     cVector3* positions = nullptr;
+    // +1 when the mesh is closed and its triangles turn counter-clockwise seen from outside,
+    // -1 when closed and clockwise, 0 when open: only a closed mesh may have its back faces
+    // culled. Set by computeClosure; the loader calls it.
+    int orientation = 0;
 
     cMesh() = default;
     cMesh(const cMesh&) = delete;
@@ -30,6 +34,11 @@ public:
     // of allocation; the counts must not grow afterwards. Call it after moving vertices: it
     // also marks the arrays for copying to the GL buffers.
     void computeNormals(bool reverseWinding, bool withVertexNormals);
+    // Closed means every edge is shared by exactly two triangles that run it in opposite
+    // directions. Edges are compared by position, since a cube with hard edges repeats its
+    // corners.
+    void computeClosure();
+    bool closed() const { return orientation != 0; }
     // Copies the arrays to the GL buffers (a GL context must be current), so the first draw
     // allocates nothing; a mesh built without a context is copied by its first draw instead.
     void upload() const;

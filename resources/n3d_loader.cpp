@@ -32,17 +32,23 @@ std::unique_ptr<T[]> cN3DLoader::readRecords(std::uint32_t count, std::size_t el
     return records;
 }
 
+bool cN3DLoader::readTerminatedString()
+{
+    std::string text;
+    // The string's length may only be asked once the read has filled it.
+    const int taken = input->readString(text);
+    return taken == static_cast<int>(text.size());
+}
+
 std::string cN3DLoader::load()
 {
     if (!input->isOpen()) return "cannot open the file";
 
     // Leading text, two numbers and the object name mean nothing to the demo.
-    std::string text;
     float firstNumber = 0.0f;
     std::int32_t secondNumber = 0;
-    const bool headerRead = input->readString(text) == static_cast<int>(text.size()) &&
-                            input->readFloat(firstNumber) && input->readInt(secondNumber) &&
-                            input->readString(text) == static_cast<int>(text.size());
+    const bool headerRead = readTerminatedString() && input->readFloat(firstNumber) &&
+                            input->readInt(secondNumber) && readTerminatedString();
     if (!headerRead) return "file ends inside the header";
 
     std::uint32_t vertexCount = 0;
@@ -75,5 +81,6 @@ std::string cN3DLoader::load()
     // Without coordinates the mesh draws without texture arrays.
     mesh->setTexCoords(texCoordCount == 0 ? nullptr : texCoords.release());
     mesh->computeNormals(false, true);
+    mesh->computeClosure();
     return {};
 }

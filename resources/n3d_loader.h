@@ -22,6 +22,8 @@ private:
 
     // Empty when the mesh was filled, else why the file was refused.
     std::string load();
+    // Reads a string of the header; false when the data ends before its NUL.
+    bool readTerminatedString();
     // Reads count records of elementsPerRecord elements into a new array (null when the file
     // ends first). The bytes left are checked before allocating, so a hostile count costs nothing.
     template <typename T>

@@ -1,9 +1,11 @@
 #pragma once
 // GL buffer objects holding an indexed triangle list, so a draw reads vertices the driver
 // already has instead of copying client arrays on every call. Each owner (a mesh, the cube
-// field) keeps its own set and frees it with itself.
+// field) keeps its own set and frees it with itself. A driver without buffer objects gets
+// the same triangles from client arrays kept here.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "math/vector.h"
 
@@ -29,6 +31,12 @@ public:
     void draw() const;
 
 private:
+    // Decided on the first upload and kept, so the buffers never change kind.
+    enum class cKind { undecided, bufferObjects, clientArrays };
+    cKind kind = cKind::undecided;
+    // The client-array copies: positions, then normals, then texture coordinates, as floats.
+    std::vector<float> vertexData;
+    std::vector<std::uint32_t> indexData;
     // GL buffer names (GLuint), kept as plain integers so includers need no GL header.
     unsigned int vertexBuffer = 0;  // positions, then normals, then texture coordinates
     unsigned int indexBuffer = 0;

@@ -2,11 +2,15 @@
 // with bass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 
 #include "engine/demo.h"
 #include "engine/platform.h"
@@ -58,6 +62,7 @@ void buildCube(cMesh& mesh, cWinding winding)
     mesh.setVertices(24, positions);
     mesh.setTriangles(2 * faceCount, indices);
     mesh.computeNormals(winding == cWinding::clockwise, true);
+    mesh.computeClosure();
 }
 
 int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance)
@@ -100,11 +105,17 @@ protected:
         part.setup();
     }
 
-    std::vector<std::uint8_t> drawFrame(float time)
+    std::vector<std::uint8_t> drawFrame(float time) { return drawFrame(part, time); }
+
+    // The light is placed under the model-view matrix current when the part starts; each
+    // frame starts from the identity, so no frame depends on the one before.
+    std::vector<std::uint8_t> drawFrame(cPart03& field, float time)
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        part.draw(time);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        field.draw(time);
         return context.readPixels();
     }
 };
@@ -163,6 +174,119 @@ TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
     field.draw(40000.0f);
 }
 
+TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
+{
+    // 700 copies of a cube's twelve triangles over its 24 corners.
+    buildCube(cube, cWinding::counterClockwise);
+    auto* indices = new std::uint32_t[700 * 36];
+    for (int copy = 0; copy < 700; ++copy) std::copy(cube.indices, cube.indices + 36, indices + 36 * copy);
+    cMesh heavy;
+    heavy.setVertices(24, new cVector3[24]);
+    std::copy(cube.positions, cube.positions + 24, heavy.positions);
+    heavy.setTriangles(700 * 12, indices);
+    heavy.computeNormals(false, true);
+    heavy.computeClosure();
+    demo.meshes["cube.N3D"] = &heavy;
+    cPart03 field(80, 80);
+    demo.addPart(&field, 35550.0f, 47400.0f, 1);
+    testing::internal::CaptureStderr();
+    field.setup();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(field.mesh, &heavy);
+    EXPECT_NE(said.find("cube.N3D: 8400 triangles are too many to repeat 6400 times (at most 655); only the first "
+                        "655 are drawn"),
+              std::string::npos)
+        << said;
+    EXPECT_GT(litPixels(drawFrame(field, 40000.0f)), 1000);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A driver without buffer objects draws the field from client arrays, pixel for pixel.
+TEST_F(CubeField, WithoutBufferObjectsDrawsTheSamePixels)
+{
+    buildCube(cube, cWinding::counterClockwise);
+    demo.meshes["cube.N3D"] = &cube;
+    demo.music = &music;
+    music.level = 0.5f;
+    const auto drawField = [&](bool withBufferObjects) {
+        std::unique_ptr<cWithoutBufferObjects> driver;
+        if (!withBufferObjects) driver = std::make_unique<cWithoutBufferObjects>();
+        cPart03 field(12, 12);
+        demo.addPart(&field, 35550.0f, 47400.0f, 1);
+        randomSeed(7);
+        field.setup();
+        return drawFrame(field, 40000.0f);
+    };
+    const std::vector<std::uint8_t> buffered = drawField(true);
+    EXPECT_EQ(differingPixels(drawField(false), buffered, 0), 0);
+    EXPECT_GT(litPixels(buffered), 1000);
+}
+
+// One cube alone, near the camera, in silence and up to the bass peak: the three faces it
+// shows each have a grey of their own, and the bass still moves the cube.
+TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
+{
+    cGlContext context(640, 480);
+    cDemo demo;
+    cMesh cube;
+    buildCube(cube, cWinding::counterClockwise);
+    cFakeMusic music;
+    demo.meshes["cube.N3D"] = &cube;
+    demo.music = &music;
+    cPart03 single(1, 1);
+    demo.addPart(&single, 35550.0f, 47400.0f, 1);
+    randomSeed(7);
+    single.setup();
+    // sin(time / 100) is -1 here: the bass stretches the cube, whose base height is about
+    // -10, by level x 10 further down.
+    const float time = 37542.0f;
+    std::vector<std::uint8_t> silence;
+    // 0.31 is the track's loudest bass while the field shows (42900 ms).
+    for (float level : {0.0f, 0.31f, 1.0f}) {
+        SCOPED_TRACE(level);
+        music.level = level;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        single.draw(time);
+        const std::vector<std::uint8_t> pixels = context.readPixels();
+        if (level == 0.0f) silence = pixels;
+        else EXPECT_GT(differingPixels(pixels, silence, 8), 200) << "the bass does not move the cube";
+
+        // Each face's centre, projected with the part's own matrices; a face shows when the
+        // eye lies on its outer side.
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const cVector3 camera = single.cameraCurve->getValue(time);
+        const cVector3 eye(camera.x, camera.y, camera.z + 5.0f);  // in the field's frame
+        const cVector3 centre(-1.0f, -1.0f, 0.0f);
+        const cVector3 halves[3] = {{0.6f, 0, 0}, {0, 0.6f, 0}, {0, 0, std::fabs(single.frameHeights[0]) * 0.5f}};
+        std::vector<int> greys;
+        for (const cVector3& half : halves) {
+            for (float side : {-1.0f, 1.0f}) {
+                const cVector3 face = centre + half * side;
+                const cVector3 toEye = eye - face;
+                if ((toEye.x * half.x + toEye.y * half.y + toEye.z * half.z) * side <= 0.0f) continue;
+                GLdouble x, y, z;
+                gluProject(face.x, face.y, face.z, modelview, projection, viewport, &x, &y, &z);
+                const std::uint32_t colour =
+                    context.pixel(pixels, static_cast<int>(x), viewport[3] - 1 - static_cast<int>(y));
+                greys.push_back(static_cast<int>(colour >> 24));
+            }
+        }
+        ASSERT_EQ(greys.size(), 3u);
+        std::sort(greys.begin(), greys.end());
+        const std::string seen = std::to_string(greys[0]) + " " + std::to_string(greys[1]) + " " +
+                                 std::to_string(greys[2]) + " at height " + std::to_string(single.frameHeights[0]);
+        EXPECT_GE(greys[1] - greys[0], 20) << seen;
+        EXPECT_GE(greys[2] - greys[1], 20) << seen;
+    }
+}
+
 class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
 
 // The field is drawn in one batch, culled and sorted; it must look like every cube drawn on
@@ -180,15 +304,24 @@ TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadMatrixf(camera);
+        // Stretched normals lengthened to one; an open cube lit on the side that faces the eye,
+        // which a mirroring scale turns around.
+        glEnable(GL_NORMALIZE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, cube.closed() ? GL_FALSE : GL_TRUE);
         for (int i = 0; i < part.rows; ++i) {
             for (int j = 0; j < part.columns; ++j) {
+                const float height = part.frameHeights[i * part.columns + j];
                 glPushMatrix();
                 glTranslatef(2.0f * (j - part.columns * 0.5f), 2.0f * (i - part.rows * 0.5f), 0.0f);
-                glScalef(1.2f, 1.2f, part.frameHeights[i * part.columns + j]);
+                glScalef(1.2f, 1.2f, height);
+                glFrontFace(height < 0.0f ? GL_CW : GL_CCW);
                 cube.draw();
                 glPopMatrix();
             }
         }
+        glFrontFace(GL_CCW);
+        glDisable(GL_NORMALIZE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
         const std::vector<std::uint8_t> oneByOne = context.readPixels();
         EXPECT_GT(litPixels(oneByOne), 1000);
         EXPECT_LE(differingPixels(batched, oneByOne, 1), 20);

@@ -1,6 +1,8 @@
 // Vectors, the random source and the two curve kinds against small tables of known values.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "math/curve.h"
 #include "math/random.h"
 #include "math/vector.h"
@@ -103,6 +105,30 @@ TEST(CatmullCurve, PassesThroughKeysWithEndNeighboursRepeated)
     twoKeys.addKey({0.0f, {0, 0, 0}});
     twoKeys.addKey({1.0f, {1, 1, 1}});
     expectNear(twoKeys.getValue(0.5f), {0.5f, 0.5f, 0.5f});
+}
+
+// A time computed from a broken clock or a zero span must still land on a key: NaN and
+// minus infinity hold the first value, plus infinity the last, for both kinds.
+TEST(Curves, NanAndInfiniteTimesHoldAnEndKey)
+{
+    cLinearCurve linear;
+    cCatmullCurve catmull;
+    for (cCurve* curve : {static_cast<cCurve*>(&linear), static_cast<cCurve*>(&catmull)}) {
+        curve->addKey({0.0f, {1, 2, 3}});
+        curve->addKey({10.0f, {4, 5, 6}});
+        curve->addKey({20.0f, {7, 8, 9}});
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct { float time; cVector3 expected; } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), {1, 2, 3}},
+        {-infinity, {1, 2, 3}},
+        {infinity, {7, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        expectNear(linear.getValue(c.time), c.expected);
+        expectNear(catmull.getValue(c.time), c.expected);
+    }
 }
 
 TEST(Curves, SingleKeysRepeatedTimesAndEmptyCurves)

@@ -121,6 +121,69 @@ TEST_F(MeshFile, HeaderContentAndTrailingBytesChangeNothing)
     EXPECT_EQ(mesh->triangleCount, 1u);
 }
 
+// The two header strings are read into one string: each read must be checked against its
+// own length, whichever of the two is longer.
+TEST_F(MeshFile, HeaderStringsOfEitherLengthOrder)
+{
+    const std::string longText(300, 'x');
+    const struct {
+        std::string text, objectName;
+    } cases[] = {{longText, ""}, {"", longText}, {"a", "bc"}, {"bc", "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        cN3DContent content = oneTriangle();
+        content.text = c.text;
+        content.objectName = c.objectName;
+        EXPECT_EQ(loadClean(content)->triangleCount, 1u);
+    }
+}
+
+// Closed: every edge shared by exactly two triangles running it in opposite directions;
+// the sign says which way the triangles turn seen from outside.
+TEST_F(MeshFile, RecordsWhetherTheMeshIsClosed)
+{
+    const std::vector<float> tetrahedron = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const std::vector<std::uint32_t> outward = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    std::vector<std::uint32_t> inward = outward;
+    for (std::size_t k = 0; k < inward.size(); k += 3) std::swap(inward[k], inward[k + 1]);
+    // The same outward tetrahedron twice: each edge is shared by four triangles.
+    std::vector<std::uint32_t> doubled = outward;
+    doubled.insert(doubled.end(), outward.begin(), outward.end());
+    // Faces wound inconsistently: one triangle turned around.
+    std::vector<std::uint32_t> mixed = outward;
+    std::swap(mixed[0], mixed[1]);
+    // Corners repeated per face, as a cube with hard edges has them: still closed.
+    std::vector<float> split;
+    std::vector<std::uint32_t> splitIndices;
+    for (std::uint32_t index : outward) {
+        split.insert(split.end(), tetrahedron.begin() + 3 * index, tetrahedron.begin() + 3 * index + 3);
+        splitIndices.push_back(static_cast<std::uint32_t>(splitIndices.size()));
+    }
+    const struct {
+        const char* what;
+        std::vector<float> positions;
+        std::vector<std::uint32_t> indices;
+        int orientation;
+    } cases[] = {
+        {"outward", tetrahedron, outward, 1},
+        {"inward", tetrahedron, inward, -1},
+        {"corners repeated per face", split, splitIndices, 1},
+        {"one face missing", tetrahedron, {0, 2, 1, 0, 1, 3, 0, 3, 2}, 0},
+        {"single triangle", tetrahedron, {0, 1, 2}, 0},
+        {"edges shared by four", tetrahedron, doubled, 0},
+        {"one face turned", tetrahedron, mixed, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cN3DContent content;
+        content.positions = c.positions;
+        content.indices = c.indices;
+        std::unique_ptr<cMesh> mesh = loadClean(content);
+        EXPECT_EQ(mesh->orientation, c.orientation);
+        EXPECT_EQ(mesh->closed(), c.orientation != 0);
+    }
+}
+
 TEST_F(MeshFile, NoTextureCoordinatesMeansNoArray)
 {
     cN3DContent content = oneTriangle();
@@ -292,5 +355,24 @@ TEST_F(MeshDraw, DrawsItsVerticesAsTheyAreNow)
     const std::vector<std::uint8_t> pixels = context.readPixels();
     EXPECT_EQ(context.pixel(pixels, 2, 29), rgba(0, 0, 0));
     EXPECT_EQ(context.pixel(pixels, 29, 2), rgba(255, 255, 255));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A driver without buffer objects gets the same triangles from client arrays, with the
+// arrays left as the buffer path leaves them.
+TEST_F(MeshDraw, WithoutBufferObjectsDrawsTheSamePixels)
+{
+    std::unique_ptr<cMesh> buffered = loadClean(lowerLeftHalf());
+    buffered->draw();
+    const std::vector<std::uint8_t> expected = context.readPixels();
+    glClear(GL_COLOR_BUFFER_BIT);
+    {
+        cWithoutBufferObjects driver;
+        std::unique_ptr<cMesh> mesh = loadClean(lowerLeftHalf());
+        mesh->draw();
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+        EXPECT_TRUE(textureArrayEnabled(GL_TEXTURE0_ARB));
+    }
+    EXPECT_EQ(context.readPixels(), expected);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,5 +1,6 @@
-// The mesh scenes cull back faces: a face turned away disappears, one turned towards the eye
-// stays, and a mirroring model-view keeps the same faces in front.
+// The mesh scenes cull the back faces of closed meshes: a face turned away disappears, one
+// turned towards the eye stays, and a mirroring model-view keeps the same faces in front. An
+// open mesh shows both sides.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -14,15 +15,20 @@ TEST(MeshCulling, BackFacesGoAndMirroringKeepsTheFrontFaces)
     const struct {
         bool counterClockwise;
         bool mirrored;
+        bool closed;
         bool visible;
-    } cases[] = {{true, false, true}, {false, false, false}, {true, true, true}, {false, true, false}};
+    } cases[] = {{true, false, true, true},  {false, false, true, false}, {true, true, true, true},
+                 {false, true, true, false}, {false, false, false, true}, {false, true, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "counter-clockwise " << c.counterClockwise << " mirrored " << c.mirrored);
+        SCOPED_TRACE(testing::Message() << "counter-clockwise " << c.counterClockwise << " mirrored " << c.mirrored
+                                        << " closed " << c.closed);
         // A triangle in the plane z = 0 around the centre, wound as seen from +z.
         cMesh triangle;
         triangle.setVertices(3, new cVector3[3]{{-0.8f, -0.8f, 0.0f}, {0.8f, -0.8f, 0.0f}, {0.0f, 0.8f, 0.0f}});
         triangle.setTriangles(1, c.counterClockwise ? new std::uint32_t[3]{0, 1, 2} : new std::uint32_t[3]{0, 2, 1});
         triangle.computeNormals(false, true);
+        // Only the flag decides the culling: the lone triangle stands in for a closed mesh's face.
+        triangle.orientation = c.closed ? 1 : 0;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);

@@ -29,3 +29,32 @@ std::uint32_t cGlContext::pixel(const std::vector<std::uint8_t>& pixels, int x, 
     const std::size_t offset = (static_cast<std::size_t>(window.height - 1 - y) * window.width + x) * 4;
     return rgba(pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]);
 }
+
+struct cWithoutBufferObjects::cSaved {
+    GLboolean extension = __GLEW_ARB_vertex_buffer_object;
+    PFNGLGENBUFFERSARBPROC gen = __glewGenBuffersARB;
+    PFNGLBINDBUFFERARBPROC bind = __glewBindBufferARB;
+    PFNGLBUFFERDATAARBPROC data = __glewBufferDataARB;
+    PFNGLBUFFERSUBDATAARBPROC subData = __glewBufferSubDataARB;
+    PFNGLDELETEBUFFERSARBPROC remove = __glewDeleteBuffersARB;
+};
+
+cWithoutBufferObjects::cWithoutBufferObjects() : saved(std::make_unique<cSaved>())
+{
+    __GLEW_ARB_vertex_buffer_object = GL_FALSE;
+    __glewGenBuffersARB = nullptr;
+    __glewBindBufferARB = nullptr;
+    __glewBufferDataARB = nullptr;
+    __glewBufferSubDataARB = nullptr;
+    __glewDeleteBuffersARB = nullptr;
+}
+
+cWithoutBufferObjects::~cWithoutBufferObjects()
+{
+    __GLEW_ARB_vertex_buffer_object = saved->extension;
+    __glewGenBuffersARB = saved->gen;
+    __glewBindBufferARB = saved->bind;
+    __glewBufferDataARB = saved->data;
+    __glewBufferSubDataARB = saved->subData;
+    __glewDeleteBuffersARB = saved->remove;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A real window and GL context (under Xvfb in the test run) for tests that read pixels back.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/window.h"
@@ -18,6 +19,21 @@ public:
     std::vector<std::uint8_t> readPixels() const;
     // Red, green, blue, alpha at (x, y) counted from the top-left corner.
     std::uint32_t pixel(const std::vector<std::uint8_t>& pixels, int x, int y) const;
+};
+
+// While it lives the driver seems to lack buffer objects: the extension flag and its entry
+// points read as absent, as on a driver without them. Buffers made meanwhile draw from
+// client arrays.
+class cWithoutBufferObjects {
+public:
+    cWithoutBufferObjects();
+    ~cWithoutBufferObjects();
+    cWithoutBufferObjects(const cWithoutBufferObjects&) = delete;
+    cWithoutBufferObjects& operator=(const cWithoutBufferObjects&) = delete;
+
+private:
+    struct cSaved;
+    std::unique_ptr<cSaved> saved;
 };
 
 // Packs bytes the way pixel() returns them, for readable expectations.
