@@ -1,5 +1,6 @@
 #include "parts/radial_blur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "engine/demo.h"
 
 namespace {
-constexpr int captureSize = 512;
+constexpr int largestCapture = 512;
 
 // One pass over the largest copy: each copy's texture coordinate is the largest one's scaled
 // about the centre, and it adds only where that coordinate lies on the picture, as its own
@@ -53,7 +54,11 @@ float cRadialBlur::copySize(int copy) const
 
 void cRadialBlur::setup()
 {
-    texture.createEmpty(captureSize, captureSize, 3, GL_RGB);
+    // The scene is drawn into a square in the frame's corner and copied from there, so a frame
+    // narrower than the square would leave most of it outside: such frames get a smaller one.
+    int side = largestCapture;
+    while (side > 1 && side > std::max(owner->frame.width, owner->frame.height)) side /= 2;
+    texture.createEmpty(side, side, 3, GL_RGB);
     texture.releasePixels();
     if (!programTargetSupported(GL_FRAGMENT_PROGRAM_ARB)) return;
     std::vector<float> scales;
@@ -64,7 +69,7 @@ void cRadialBlur::setup()
 }
 
 // Runs before any part draws, so the clear and the scene land in the captured square.
-void cRadialBlur::prepare() { glViewport(0, 0, captureSize, captureSize); }
+void cRadialBlur::prepare() { glViewport(0, 0, texture.width, texture.height); }
 
 void cRadialBlur::draw(float)
 {

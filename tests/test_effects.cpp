@@ -105,6 +105,27 @@ TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
+// A frame smaller than the usual square shows the whole scene, not the square's corner of it.
+TEST(RadialBlur, FrameSmallerThanTheSquareIsNotConfinedToACorner)
+{
+    cGlContext gl(320, 240);
+    cDemo demo;
+    demo.window = &gl.window;
+    demo.frame = gl.frame;
+    cRadialBlur blur(2, 0.1f);
+    demo.addPart(&blur, 0.0f, 1000.0f, 2);
+    blur.setup();
+
+    blur.prepare();
+    clearTo(1.0f);
+    blur.draw(0.0f);
+    const auto pixels = gl.readPixels();
+    // The square's rows beyond the frame's top still thin out the last few rows at the bottom.
+    for (const auto& [x, y] : {std::pair{16, 16}, {160, 120}, {304, 16}, {16, 220}, {304, 220}}) {
+        EXPECT_GT(red(gl.pixel(pixels, x, y)), 240) << x << "," << y;
+    }
+}
+
 TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
 {
     cGlContext gl(512, 512);

@@ -81,6 +81,8 @@ def makeCube(path):
 # floats), crowned by a spire, standing on a stepped pedestal, circled by two orbits.
 
 CAGE_RADIUS = 115.0
+# The point the flight's camera turns to in its last seconds and rests on.
+DAATH_BEACON = (78.78, -35.0, 100.0)
 
 
 def geodesicCage():
@@ -130,6 +132,15 @@ def makeDaath(path):
         ring = np.stack([np.cos(angles), np.sin(angles), np.zeros_like(angles)], axis=1) * 152.0
         profile = np.stack([np.cos(np.linspace(0, TAU, 9)), np.sin(np.linspace(0, TAU, 9))], axis=1) * 2.2
         mesh.addSweep(ring @ tilt.T, profile, DAATH_STRUT, closed=True, repeatsU=1.0)
+    # A beacon tethered off the cage's shoulder, where the flight's camera comes to rest.
+    beacon = np.array(DAATH_BEACON)
+    anchor = min(nodes, key=lambda node: np.linalg.norm(node - beacon))
+    mesh.addStrut(anchor, beacon, 2.0, 6, DAATH_STRUT)
+    mesh.addSphere(beacon, 12.0, 12, 16, DAATH_ORB)
+    angles = np.linspace(0, TAU, 72, endpoint=False)
+    halo = np.stack([np.cos(angles), np.sin(angles), np.zeros_like(angles)], axis=1) * 24.0
+    profile = np.stack([np.cos(np.linspace(0, TAU, 9)), np.sin(np.linspace(0, TAU, 9))], axis=1) * 1.6
+    mesh.addSweep(halo @ rotationAxis((1, 0, 0), 1.1).T + beacon, profile, DAATH_STRUT, closed=True, repeatsU=1.0)
     mesh.write(path)
 
 
