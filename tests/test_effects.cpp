@@ -16,6 +16,17 @@ namespace {
 std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
 std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
 
+// A demo whose window and frame are the test context's, for the parts to draw into.
+struct cDemoOnContext {
+    cGlContext gl;
+    cDemo demo;
+    cDemoOnContext(int width, int height) : gl(width, height)
+    {
+        demo.window = &gl.window;
+        demo.frame = gl.frame;
+    }
+};
+
 void clearTo(float grey)
 {
     glClearColor(grey, grey, grey, 1.0f);
@@ -53,10 +64,9 @@ TEST(ScreenQuad, CoversExactlyItsRectangleAndRestoresTheMatrices)
 
 TEST(Interlace, DarkensTwoRowsOfEveryFourAndScrollsOnePeriodPer100Ms)
 {
-    cGlContext gl(64, 64);
-    cDemo demo;
-    demo.window = &gl.window;
-    demo.frame = gl.frame;
+    cDemoOnContext context(64, 64);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
     cInterlace interlace(1.0f);
     demo.addPart(&interlace, 0.0f, 1000.0f, 3);
     interlace.setup();
@@ -79,10 +89,9 @@ TEST(Interlace, DarkensTwoRowsOfEveryFourAndScrollsOnePeriodPer100Ms)
 
 TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
 {
-    cGlContext gl(512, 512);
-    cDemo demo;
-    demo.window = &gl.window;
-    demo.frame = gl.frame;
+    cDemoOnContext context(512, 512);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
     cRadialBlur blur(2, 0.5f);
     demo.addPart(&blur, 0.0f, 1000.0f, 2);
     blur.setup();
@@ -108,10 +117,9 @@ TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
 // A frame smaller than the usual square shows the whole scene, not the square's corner of it.
 TEST(RadialBlur, FrameSmallerThanTheSquareIsNotConfinedToACorner)
 {
-    cGlContext gl(320, 240);
-    cDemo demo;
-    demo.window = &gl.window;
-    demo.frame = gl.frame;
+    cDemoOnContext context(320, 240);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
     cRadialBlur blur(2, 0.1f);
     demo.addPart(&blur, 0.0f, 1000.0f, 2);
     blur.setup();
@@ -128,10 +136,9 @@ TEST(RadialBlur, FrameSmallerThanTheSquareIsNotConfinedToACorner)
 
 TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
 {
-    cGlContext gl(512, 512);
-    cDemo demo;
-    demo.window = &gl.window;
-    demo.frame = gl.frame;
+    cDemoOnContext context(512, 512);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
     auto blurred = [&](bool withPrograms) {
         hideProgramExtensions(!withPrograms);
         cRadialBlur blur(10, 0.5f);
