@@ -33,5 +33,5 @@ for shot in "${shots[@]}"; do
   ms="${shot%%|*}"
   labelled+=(-label "$(printf '%6.2f s  %s' "$(echo "$ms / 1000" | bc -l)" "${shot#*|}")" "$frames/$(printf '%06d' "$ms").png")
 done
-montage "${labelled[@]}" -tile 4x -geometry 320x240+4+4 -background '#111' -fill '#ddd' -pointsize 13 "$out"
+montage "${labelled[@]}" -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -tile 4x -geometry 320x240+4+4 -background '#111' -fill '#ddd' -pointsize 13 "$out"
 echo "wrote $out"
