@@ -14,6 +14,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/x.H>
 
+#include "app/faults.h"
 #include "base/report.h"
 
 // The title picture, built into the executable from resources/dialog/title.bmp.
@@ -179,7 +180,11 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
 
     window->show();
     showOnTaskBar(window.get());
-    while (window->shown()) Fl::wait();
+    // FLTK's own handler for a lost display exits through Fl::fatal; ours says it in one line.
+    exitWhenDisplayLost();
+    // A stop signal ends the dialog as Cancel does; the wait returns on the signal, and the
+    // timeout covers one that lands just before it.
+    while (window->shown() && !stopSignal()) Fl::wait(0.25);
 
     std::optional<cDialogChoice> choice;
     const int row = state.list->value();

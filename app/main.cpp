@@ -9,6 +9,7 @@
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
+#include "app/faults.h"
 #include "app/music.h"
 #include "app/options.h"
 #include "app/timer.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv)
     case cParsedCommandLine::cAction::run:
         break;
     }
+    // Ours before SDL's: SDL then posts no quit event of its own, and a signal in the dialog or
+    // the loading is seen too.
+    installStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     setReportSink(showBox);
     std::string error;
     // The dialog comes before any window, GL context or audio device; Cancel leaves no trace.
@@ -61,7 +66,7 @@ int main(int argc, char** argv)
     const std::optional<cDialogChoice> choice = showDialog(modes);
     if (!choice) {
         SDL_Quit();
-        return 0;
+        return stopSignalStatus();
     }
     demo.dataFolder = locateDataFolder(commandLine.options.dataFolder, "kestrune");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
@@ -71,5 +76,6 @@ int main(int argc, char** argv)
     cTimer clock;
     const bool ran = demo.run(clock);
     SDL_Quit();
+    if (stopSignal()) return stopSignalStatus();
     return ran ? 0 : 1;
 }

@@ -52,6 +52,9 @@ void cMusic::init(const std::string& path)
         return;
     }
     Mix_SetPostMix(collect, this);
+    // A pulled headset or a stopped sound server removes the open device; only output counts,
+    // and the mixer has the one.
+    SDL_AddEventWatch(watchDevice, this);
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -87,6 +90,13 @@ void cMusic::forgetPosition()
 
 std::optional<double> cMusic::heardPosition()
 {
+    if (deviceLost) {
+        if (!deviceLossReported) {
+            report(cSeverity::warning, "", "the sound device was removed; the demo goes on silently");
+            deviceLossReported = true;
+        }
+        return std::nullopt;
+    }
     std::lock_guard<std::mutex> hold(positionLock);
     if (!mixedAny) return std::nullopt;
     const double sinceMix =
@@ -114,6 +124,7 @@ void cMusic::getSpectrum(float* buffer)
 void cMusic::close()
 {
     if (!deviceOpen) return;
+    SDL_DelEventWatch(watchDevice, this);
     Mix_SetPostMix(nullptr, nullptr);
     if (stream) {
         Mix_HaltMusic();
@@ -124,6 +135,16 @@ void cMusic::close()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     forgetPosition();
     deviceOpen = false;
+    deviceLost = false;
+    deviceLossReported = false;
+}
+
+int cMusic::watchDevice(void* self, SDL_Event* event)
+{
+    if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture) {
+        static_cast<cMusic*>(self)->deviceLost = true;
+    }
+    return 1;
 }
 
 void cMusic::collect(void* self, std::uint8_t* bytes, int length)

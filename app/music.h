@@ -2,6 +2,7 @@
 // The soundtrack: one MP3 streamed and looped on the default output device, and the
 // spectrum of what is being played, which the cube field pulses with.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/spectrum.h"
 
 struct _Mix_Music;
+union SDL_Event;
 
 // One at a time: the mixer and its output device are process-wide.
 class cMusic : public cSoundtrack {
@@ -31,7 +33,8 @@ public:
     void getSpectrum(float* buffer) override;
     // From the frames of the track mixed so far, less the device buffer still ahead of them,
     // carried on by the system clock since the last mix; nothing once the output has asked
-    // for no sound for longer than 200 ms.
+    // for no sound for longer than 200 ms, or once the device has gone (said in one line the
+    // first time), so the picture runs on alone.
     std::optional<double> heardPosition() override;
 
 private:
@@ -52,9 +55,14 @@ private:
     int lastMixFrames = 0;
     std::uint64_t lastMixAt = 0;
 
+    // Set by SDL's event watch, from whichever thread posts the removal.
+    std::atomic<bool> deviceLost{false};
+    bool deviceLossReported = false;
+
     void forgetPosition();
 
     bool openDevice();
     void close();
     static void collect(void* self, std::uint8_t* bytes, int length);
+    static int watchDevice(void* self, SDL_Event* event);
 };

@@ -34,8 +34,9 @@ std::string helpText()
         "ASSETS: the first of these that is a folder: --data DIR, $KESTRUNE_DATA, \"datas\" in\n"
         "the working directory, \"datas\" beside the program, ../share/kestrune/datas from the\n"
         "program's folder, and for a program in its build tree the source tree's \"datas\".\n"
-        "Exit status: 0 after playing or cancelling, 1 when the window cannot be made, 2 on bad\n"
-        "arguments.\n";
+        "Exit status: 0 after playing or cancelling, 1 when the window cannot be made or the\n"
+        "display is lost, 2 on bad arguments; SIGINT, SIGTERM and SIGHUP end it as Escape\n"
+        "does, with status 130, 143 and 129.\n";
     return text;
 }
 

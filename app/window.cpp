@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "app/faults.h"
 #include "base/report.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, b
         fullscreen = false;
         return false;
     }
+    exitWhenDisplayLost();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -80,6 +82,8 @@ bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, b
 
 void cWindow::handleEvents()
 {
+    // A stop signal closes the window as the viewer's close does.
+    if (stopSignal() && windowProc) windowProc({cWindowEvent::cKind::close, false});
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!windowProc) continue;

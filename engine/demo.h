@@ -59,6 +59,7 @@ public:
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
     // end or until stopped; false when the window or its GL context could not be made.
     bool run(cClock& clock);
+    // Loads every asset and sets the parts up; false when a stop came first, leaving the rest.
     bool loadData();
     // Registry look-up for a part's setup: null when the file is missing or failed to load,
     // which is said once on standard error so the viewer knows what the part skips.
@@ -79,5 +80,6 @@ private:
     std::vector<const cPart*> partsWithGlErrors;
     bool assetsAbsent = false;
     void reportMissing(const std::string& name);
+    bool loadingStopped();
     void checkGlErrors(const cPart& part, const char* call);
 };

@@ -3,6 +3,7 @@
 #include "base/report.h"
 #include "engine/demo.h"
 #include "engine/part.h"
+#include "engine/platform.h"
 #include "resources/folder_scan.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"
@@ -51,6 +52,7 @@ bool cDemo::loadData()
     unsigned done = 0;
     bool programSkipReported = false;
     for (const std::string& name : names) {
+        if (loadingStopped()) return false;
         const cAssetKinds kinds = assetKinds(name);
         const std::string path = dataFolder + "/" + name;
         // Each object is filed before its loader runs, so the entry exists whatever happens.
@@ -73,9 +75,17 @@ bool cDemo::loadData()
         ++done;
         showProgress(static_cast<float>(static_cast<double>(done) / total));
     }
+    if (loadingStopped()) return false;
     for (cPart* part : parts) part->setup();
     showProgress(static_cast<float>(static_cast<double>(done + 1) / total));
-    return true;
+    return !loadingStopped();
+}
+
+bool cDemo::loadingStopped()
+{
+    // Escape, the close button or a stop signal end the loading too, between two files.
+    if (window) window->handleEvents();
+    return stopRequested;
 }
 
 void cDemo::reportMissing(const std::string& name)

@@ -14,7 +14,10 @@ bool cDemo::run(cClock& clock)
     frame = {width, height};
     frame.setProjection();
     music->init(musicFile);
-    loadData();
+    if (!loadData()) {
+        window->destroy();
+        return true;
+    }
     music->play();
 
     // Time 0 is the moment the first samples are heard; the picture follows the sound from

@@ -1,5 +1,5 @@
 // The soundtrack on SDL's file-writing and silent drivers: what reaches the output, the loop
-// join, the fallback when no device opens, and a missing file.
+// join, the fallback when no device opens, a device removed while playing, and a missing file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "app/music.h"
@@ -210,6 +211,38 @@ TEST(Music, HeardPositionCountsFromTheFirstMixWhilePlaying)
     testing::internal::GetCapturedStderr();
     trackless.play();
     EXPECT_FALSE(trackless.heardPosition()) << "no track";
+}
+
+// The removal SDL posts when a headset is pulled, injected: the position is given up so the
+// picture runs on its own clock, said once; a capture device going is none of its business.
+TEST(Music, ARemovedSoundDeviceIsSaidOnceAndLeavesThePictureItsClock)
+{
+    useDriver("dummy");
+    cMusic music;
+    music.init(tone);
+    music.play();
+    ASSERT_TRUE(eventually([&] { return music.heardPosition().has_value(); }));
+    const auto removeDevice = [](bool capture) {
+        SDL_Event event = {};
+        event.type = SDL_AUDIODEVICEREMOVED;
+        event.adevice.iscapture = capture ? 1 : 0;
+        SDL_PushEvent(&event);
+    };
+    removeDevice(true);
+    EXPECT_TRUE(music.heardPosition()) << "a microphone went, not the output";
+
+    removeDevice(false);
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(music.heardPosition());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "the sound device was removed; the demo goes on silently\n");
+    music.stop();
+
+    // A new device starts afresh.
+    music.init(tone);
+    music.play();
+    EXPECT_TRUE(eventually([&] { return music.heardPosition().has_value(); }));
+    music.stop();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // The run never deletes its music: the process must still end cleanly while it plays or after
