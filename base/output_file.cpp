@@ -82,21 +82,22 @@ bool cOutputFile::open(const std::string& path, std::string& error)
 
 bool cOutputFile::commit(std::string& error)
 {
-    std::lock_guard<std::mutex> hold(unfinished().lock);
     int cause = 0;
     if (fsync(file) != 0) cause = errno;
     if (::close(file) != 0 && cause == 0) cause = errno;
     file = -1;
-    if (cause == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) cause = errno;
-    if (cause != 0) {
-        ::unlink(temporary.c_str());
+    {
+        // Only the rename is guarded: a signal must not wait for a slow disk's flush.
+        std::lock_guard<std::mutex> hold(unfinished().lock);
+        if (cause == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) cause = errno;
+        if (cause != 0) ::unlink(temporary.c_str());
         unfinished().paths.erase(temporary);
         temporary.clear();
+    }
+    if (cause != 0) {
         error = target + ": cannot write the file: " + plainCause(cause);
         return false;
     }
-    unfinished().paths.erase(temporary);
-    temporary.clear();
     syncFolder(target);
     return true;
 }

@@ -74,9 +74,12 @@ bool processExists(pid_t id) { return std::filesystem::exists("/proc/" + std::to
 // The renderer started directly (no shell between), its output going to a file.
 class cRunningRender {
 public:
-    cRunningRender(const std::string& arguments, const std::string& log) : log(log)
+    // before: words ahead of the renderer's path, such as a shell that execs it.
+    cRunningRender(const std::string& arguments, const std::string& log, std::vector<std::string> before = {})
+        : log(log)
     {
-        std::vector<std::string> words{tool};
+        std::vector<std::string> words = std::move(before);
+        words.push_back(tool);
         std::istringstream split(arguments);
         for (std::string word; split >> word;) words.push_back(word);
         std::vector<char*> argv;
@@ -86,7 +89,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&id, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) id = -1;
+        // A process group of its own, as a shell gives a job, so a signal can go to the group.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        if (posix_spawn(&id, words.front().c_str(), &actions, &attributes, argv.data(), environ) != 0) id = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -193,10 +202,12 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
         int status;
         bool video;
         bool previous;  // a file stands at the target before the export
+        bool group;     // sent to the whole process group, as a terminal's Ctrl+C is
     } cases[] = {
-        {"SIGINT during a video export over a previous video", SIGINT, 130, true, true},
-        {"SIGTERM during a first video export", SIGTERM, 143, true, false},
-        {"SIGHUP while writing PNG frames", SIGHUP, 129, false, true},
+        {"Ctrl+C during a video export over a previous video", SIGINT, 130, true, true, true},
+        {"SIGINT to the renderer alone", SIGINT, 130, true, false, false},
+        {"SIGTERM during a first video export", SIGTERM, 143, true, false, false},
+        {"SIGHUP while writing PNG frames", SIGHUP, 129, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +233,7 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
             std::chrono::seconds(120));
         ASSERT_TRUE(running) << "the export did not get under way: " << render.output();
 
-        ASSERT_EQ(kill(render.id, c.signal), 0);
+        ASSERT_EQ(kill(c.group ? -render.id : render.id, c.signal), 0);
         const double seconds = render.waitForEnd(std::chrono::seconds(30));
         ASSERT_GE(seconds, 0.0) << "still running 30 s after the signal";
         std::printf("[ measured ] %s: ended %.3f s after the signal\n", c.name, seconds);
@@ -249,6 +260,23 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
             EXPECT_TRUE(decodePng(folder.file(name), defaultMaxPictureSide, picture, error)) << "whole frames only: " << error;
         }
     }
+}
+
+TEST(RenderToolSignals, AnIgnoredHangupLetsTheExportFinish)
+{
+    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    cTempFolder folder, logs;
+    // As nohup starts it: a render meant to outlive its terminal.
+    cRunningRender render("--size 160x120 --fps 10 --from 40000 --to 44000 --quiet --video " + folder.file("out.mp4"),
+                          logs.file("log"), {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\""});
+    ASSERT_GT(render.id, 0);
+    ASSERT_TRUE(render.waitUntil([&] { return !childrenNamed(render.id, "ffmpeg").empty(); }, std::chrono::seconds(120)))
+        << render.output();
+    ASSERT_EQ(kill(render.id, SIGHUP), 0);
+    ASSERT_GE(render.waitForEnd(std::chrono::seconds(120)), 0.0);
+    EXPECT_TRUE(WIFEXITED(render.status) && WEXITSTATUS(render.status) == 0) << render.output();
+    EXPECT_EQ(render.output(), "");
+    EXPECT_NE(readFile(folder.file("out.mp4")).find("moov"), std::string::npos) << "the whole video";
 }
 
 TEST(RenderToolDiskFull, FailsNamingTheLackOfSpaceAndKeepsThePreviousFiles)

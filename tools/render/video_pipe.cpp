@@ -132,7 +132,8 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, messages, STDERR_FILENO);
     // Its own process group, so a terminal's Ctrl+C reaches the renderer only, which then
-    // ends ffmpeg itself; and the signals the renderer blocks or ignores act normally on it.
+    // ends ffmpeg itself; the signals the renderer blocks, and the broken pipe it ignores,
+    // act normally on it.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -140,7 +141,7 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     int spawned;
