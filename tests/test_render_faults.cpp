@@ -33,6 +33,14 @@ const std::string tool = KESTRUNE_BINARY_DIR "/kestrune-render";
 
 bool haveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
 
+// Why a signal test cannot run here, or empty: it needs ffmpeg, and /proc to find ffmpeg in.
+std::string signalTestLacks()
+{
+    if (!haveProgram("ffmpeg")) return "ffmpeg is not installed";
+    if (!std::filesystem::exists("/proc/self/stat")) return "no /proc to find the renderer's ffmpeg in";
+    return "";
+}
+
 // Every name in a folder, hidden ones included.
 std::set<std::string> namesIn(const std::string& folder)
 {
@@ -195,7 +203,7 @@ public:
 
 TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
 {
-    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!signalTestLacks().empty()) GTEST_SKIP() << signalTestLacks();
     const struct {
         const char* name;
         int signal;
@@ -264,7 +272,7 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
 
 TEST(RenderToolSignals, AnIgnoredHangupLetsTheExportFinish)
 {
-    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!signalTestLacks().empty()) GTEST_SKIP() << signalTestLacks();
     cTempFolder folder, logs;
     // As nohup starts it: a render meant to outlive its terminal.
     cRunningRender render("--size 160x120 --fps 10 --from 40000 --to 44000 --quiet --video " + folder.file("out.mp4"),

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <csignal>
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
