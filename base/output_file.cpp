@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +52,12 @@ cOutputFile::~cOutputFile() { abandon(); }
 bool cOutputFile::open(const std::string& path, std::string& error)
 {
     abandon();
+    // Found now rather than at the rename, after all the work.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        error = path + ": cannot write the file: " + plainCause(EISDIR);
+        return false;
+    }
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);

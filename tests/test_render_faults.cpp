@@ -211,11 +211,14 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
         bool video;
         bool previous;  // a file stands at the target before the export
         bool group;     // sent to the whole process group, as a terminal's Ctrl+C is
+        std::vector<std::string> before;  // how it is started, ahead of the renderer's path
     } cases[] = {
-        {"Ctrl+C during a video export over a previous video", SIGINT, 130, true, true, true},
-        {"SIGINT to the renderer alone", SIGINT, 130, true, false, false},
-        {"SIGTERM during a first video export", SIGTERM, 143, true, false, false},
-        {"SIGHUP while writing PNG frames", SIGHUP, 129, false, true, true},
+        {"Ctrl+C during a video export over a previous video", SIGINT, 130, true, true, true, {}},
+        // A script's background job starts with SIGINT ignored; kill -INT must still end it.
+        {"SIGINT to the renderer alone, a script's background job", SIGINT, 130, true, false, false,
+         {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""}},
+        {"SIGTERM during a first video export", SIGTERM, 143, true, false, false, {}},
+        {"SIGHUP while writing PNG frames", SIGHUP, 129, false, true, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +230,7 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
         const std::string arguments =
             c.video ? "--size 320x240 --fps 30 --from 40000 --to 160000 --video " + folder.file(target)
                     : "--size 160x120 --fps 60 --from 0 --frames 0,100,200,20000,40000,80000,160000 --out " + folder.path;
-        cRunningRender render(arguments, logs.file("log"));
+        cRunningRender render(arguments, logs.file("log"), c.before);
         ASSERT_GT(render.id, 0);
         std::vector<pid_t> ffmpeg;
         // Under way: frames written (PNG), or ffmpeg running and the progress bar moving (video).
@@ -384,14 +387,35 @@ TEST(RenderToolUnwritable, ReadOnlyFolderGivesAPlainMessage)
     }
 }
 
-TEST(RenderToolVideo, MissingFfmpegIsSaidAndLeavesNoFile)
+TEST(RenderToolVideo, MissingFfmpegOrAFolderAtTheTargetIsSaidAndLeavesNoFile)
 {
-    cTempFolder folder;
-    folder.write("out.mp4", "the previous export");
-    const cRun result = runShell("env PATH=/nonexistent " + tool +
-                                 " --size 160x120 --fps 10 --from 40000 --to 40500 --quiet --video " + folder.file("out.mp4"));
-    EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_EQ(result.output, "kestrune-render: cannot run ffmpeg (No such file or directory); install it for --video\n");
-    EXPECT_EQ(readFile(folder.file("out.mp4")), "the previous export");
-    EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"out.mp4"});
+    const struct {
+        const char* name;
+        std::string environment;
+        bool folderAtTarget;  // otherwise a previous video stands there
+        std::string message;  // after "kestrune-render: "
+    } cases[] = {
+        {"no ffmpeg", "PATH=/nonexistent", false, "cannot run ffmpeg (No such file or directory); install it for --video"},
+        {"a folder at the target", "", true, "TARGET: cannot write the file: is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTempFolder folder;
+        const std::string target = folder.file("out.mp4");
+        if (c.folderAtTarget) {
+            std::filesystem::create_directory(target);
+        } else {
+            folder.write("out.mp4", "the previous export");
+        }
+        const cRun result = runShell("env " + c.environment + " " + tool +
+                                     " --size 160x120 --fps 10 --from 40000 --to 40500 --quiet --video " + target);
+        std::string message = c.message;
+        if (message.find("TARGET") != std::string::npos) message.replace(message.find("TARGET"), 6, target);
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_EQ(result.output, "kestrune-render: " + message + "\n");
+        if (!c.folderAtTarget) {
+            EXPECT_EQ(readFile(target), "the previous export");
+        }
+        EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"out.mp4"});
+    }
 }

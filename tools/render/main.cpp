@@ -104,15 +104,16 @@ void abandonOutputs()
 // SIGINT, SIGTERM and SIGHUP are blocked in every thread (the window library's and the GL
 // driver's inherit the mask) and taken here instead, so the render ends at once in any phase:
 // the frame in flight is abandoned, whatever a handler installed by the window library would do.
-// A signal the caller ignores (nohup, a background job) stays ignored.
+// A hangup the caller ignores (nohup) stays ignored, so a render can outlive its terminal;
+// SIGINT is taken even when a script's background job starts with it ignored, as asked for.
 void startSignalWatch()
 {
     sigset_t endings;
     sigemptyset(&endings);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&endings, signal);
-    }
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    struct sigaction hangup {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) sigaddset(&endings, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
     std::thread([endings] {
         int signal = 0;

@@ -85,15 +85,11 @@ void endVideoWriter()
 cVideoPipe::~cVideoPipe()
 {
     if (input >= 0) ::close(input);
-    pid_t child;
     {
         std::lock_guard<std::mutex> hold(writer().lock);
-        child = writer().child;
+        if (writer().child >= 0) kill(writer().child, SIGKILL);
     }
-    if (child >= 0) {
-        kill(child, SIGKILL);
-        waitForWriter();
-    }
+    waitForWriter();
     if (messages >= 0) ::close(messages);
 }
 
