@@ -1,9 +1,11 @@
 #include "resources/frame_target.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 #include <png.h>
+#include <unistd.h>
+
+#include "base/output_file.h"
 
 bool cFrameTarget::create(int newWidth, int newHeight, std::string& error)
 {
@@ -46,22 +48,49 @@ const std::vector<unsigned char>& cFrameTarget::readRgb()
     return rgb;
 }
 
+namespace {
+// Where libpng's output goes: the file, and the cause of the first failed write.
+struct cPngSink {
+    int file;
+    int cause;
+};
+
+void writeToFile(png_structp png, png_bytep data, png_size_t length)
+{
+    cPngSink* sink = static_cast<cPngSink*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t written = ::write(sink->file, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            sink->cause = written < 0 ? errno : EIO;
+            png_error(png, "write failed");
+        }
+        data += written;
+        length -= static_cast<png_size_t>(written);
+    }
+}
+
+void flushNothing(png_structp) {}
+
+// The caller says what went wrong, in one line; libpng's own texts would only repeat it.
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+}
+
 bool cFrameTarget::writePng(const std::string& path, std::string& error)
 {
     readRgb();
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) {
-        error = path + ": cannot write the file";
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    cOutputFile file;
+    if (!file.open(path, error)) return false;
+    cPngSink sink{file.descriptor(), 0};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = path + ": PNG encoding failed";
+        error = path + (sink.cause != 0 ? ": cannot write the file: " + plainCause(sink.cause) : ": PNG encoding failed");
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &sink, writeToFile, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -70,5 +99,5 @@ bool cFrameTarget::writePng(const std::string& path, std::string& error)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return file.commit(error);
 }

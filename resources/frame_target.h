@@ -11,7 +11,8 @@ class cFrameTarget {
 public:
     // Binds the framebuffer for drawing and reading; false with a reason without FBO support.
     bool create(int width, int height, std::string& error);
-    // Reads the current frame and writes it top row first.
+    // Reads the current frame and writes it top row first, whole or not at all: a failed write
+    // leaves an existing file at path untouched and no partial file beside it.
     bool writePng(const std::string& path, std::string& error);
     // RGB bytes of the current frame, top row first.
     const std::vector<unsigned char>& readRgb();

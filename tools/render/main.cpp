@@ -2,13 +2,18 @@
 // reproducible, into PNG files or an H.264 video with the music. Runs headless (Xvfb) on
 // whatever GL the machine has.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
+#include <pthread.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <GL/glew.h>
@@ -16,6 +21,7 @@
 
 #include "app/data_location.h"
 #include "app/window.h"
+#include "base/output_file.h"
 #include "base/report.h"
 #include "engine/main_demo.h"
 #include "parts/script.h"
@@ -51,7 +57,11 @@ const char* usage =
     "                its build tree the source tree's \"datas\"\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
-    "Exit status: 0 when every requested frame was written, 1 on a failure, 2 on bad arguments.\n";
+    "Every file appears whole or not at all: it is written under a hidden temporary name beside\n"
+    "the target and renamed over it when complete; a failed or interrupted run leaves an\n"
+    "existing file as it was.\n"
+    "Exit status: 0 when every requested frame was written, 1 on a failure, 2 on bad arguments,\n"
+    "130, 143 or 129 when ended by SIGINT, SIGTERM or SIGHUP.\n";
 
 struct cOptions {
     int width = 1280;
@@ -68,10 +78,52 @@ struct cOptions {
     bool quiet = false;
 };
 
+// Set while the progress bar's line waits for its end, so a message starts on a line of its own.
+std::atomic<bool> progressLineOpen{false};
+
+void endProgressLine()
+{
+    if (progressLineOpen.exchange(false)) std::fputc('\n', stderr);
+}
+
+// Ends ffmpeg and removes unfinished files, so an early end leaves no process and no partial file.
+void abandonOutputs()
+{
+    endVideoWriter();
+    abandonUnfinishedOutputs();
+}
+
 [[noreturn]] void fail(int code, const std::string& message)
 {
+    abandonOutputs();
+    endProgressLine();
     report(cSeverity::error, "kestrune-render", message);
     std::exit(code);
+}
+
+// SIGINT, SIGTERM and SIGHUP are blocked in every thread (the window library's and the GL
+// driver's inherit the mask) and taken here instead, so the render ends at once in any phase:
+// the frame in flight is abandoned, whatever a handler installed by the window library would do.
+// A hangup the caller ignores (nohup) stays ignored, so a render can outlive its terminal;
+// SIGINT is taken even when a script's background job starts with it ignored, as asked for.
+void startSignalWatch()
+{
+    sigset_t endings;
+    sigemptyset(&endings);
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    struct sigaction hangup {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) sigaddset(&endings, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+    std::thread([endings] {
+        int signal = 0;
+        while (sigwait(&endings, &signal) != 0) {
+        }
+        abandonOutputs();
+        endProgressLine();
+        report(cSeverity::error, "kestrune-render", "interrupted");
+        _exit(128 + signal);
+    }).detach();
 }
 
 double parseNumber(const std::string& text, const char* option)
@@ -178,7 +230,8 @@ public:
         const int filled = static_cast<int>(barWidth * done / std::max(total, 1L));
         std::fprintf(stderr, "\r[%s%s] %ld/%ld frames  %.1f fps  %ld:%02ld left ", std::string(filled, '#').c_str(),
                      std::string(barWidth - filled, '.').c_str(), done, total, fps, left / 60, left % 60);
-        if (done == total) std::fputc('\n', stderr);
+        progressLineOpen = true;
+        if (done == total) endProgressLine();
     }
 
 private:
@@ -290,6 +343,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    startSignalWatch();
     const cOptions options = parseOptions(argc, argv);
     cRenderer renderer(options);
     renderer.open();

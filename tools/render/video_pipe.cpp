@@ -4,8 +4,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,16 +23,80 @@ std::string number(double value)
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
 }
+
+// The one ffmpeg of the process, so a thread ending the process can end it too.
+struct cWriter {
+    std::mutex lock;
+    pid_t child = -1;
+};
+
+// Never destroyed: a thread ending the process may hold the lock while exit runs.
+cWriter& writer()
+{
+    static cWriter& state = *new cWriter;
+    return state;
+}
+
+// Waits for ffmpeg to end and collects it; the exit status, or -1 when it was killed.
+int waitForWriter()
+{
+    pid_t child;
+    {
+        std::lock_guard<std::mutex> hold(writer().lock);
+        child = writer().child;
+    }
+    if (child < 0) return -1;
+    // Waits without collecting, so the id stays ffmpeg's until it is cleared under the lock.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    std::lock_guard<std::mutex> hold(writer().lock);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    writer().child = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(int file)
+{
+    std::string text;
+    if (file < 0 || lseek(file, 0, SEEK_SET) != 0) return text;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+}
+
+void endVideoWriter()
+{
+    writer().lock.lock();
+    // Kept locked: the process is ending, and no ffmpeg may start any more.
+    const pid_t child = writer().child;
+    if (child < 0) return;
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    writer().child = -1;
 }
 
 cVideoPipe::~cVideoPipe()
 {
-    std::string ignored;
-    close(ignored);
+    if (input >= 0) ::close(input);
+    {
+        std::lock_guard<std::mutex> hold(writer().lock);
+        if (writer().child >= 0) kill(writer().child, SIGKILL);
+    }
+    waitForWriter();
+    if (messages >= 0) ::close(messages);
 }
 
 bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
 {
+    path = settings.path;
+    if (!output.open(path, error)) return false;
     std::vector<std::string> arguments = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pix_fmt", "rgb24",
@@ -44,27 +111,48 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
         report(cSeverity::warning, "kestrune-render", settings.music + ": cannot read the music; the video is silent");
     }
     arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-                                       "-movflags", "+faststart", settings.path});
+                                       "-movflags", "+faststart", output.temporaryPath()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // ffmpeg's messages are kept and shown after ours, which say the cause in plain words.
+    messages = memfd_create("ffmpeg messages", MFD_CLOEXEC);
     int ends[2];
-    if (pipe(ends) != 0) {
+    if (messages < 0 || pipe2(ends, O_CLOEXEC) != 0) {
         error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
-    const int spawned = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_adddup2(&actions, messages, STDERR_FILENO);
+    // Its own process group, so a terminal's Ctrl+C reaches the renderer only, which then
+    // ends ffmpeg itself; the signals the renderer blocks, and the broken pipe it ignores,
+    // act normally on it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int spawned;
+    {
+        std::lock_guard<std::mutex> hold(writer().lock);
+        spawned = posix_spawnp(&writer().child, "ffmpeg", &actions, &attributes, argv.data(), environ);
+        if (spawned != 0) writer().child = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
     if (spawned != 0) {
         ::close(ends[1]);
-        child = -1;
         error = std::string("cannot run ffmpeg (") + std::strerror(spawned) + "); install it for --video";
+        output.abandon();
         return false;
     }
     input = ends[1];
@@ -80,7 +168,7 @@ bool cVideoPipe::write(const std::vector<unsigned char>& rgb, std::string& error
         const ssize_t written = ::write(input, rgb.data() + done, rgb.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            error = std::string("ffmpeg stopped taking frames: ") + std::strerror(errno);
+            error = failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
             return false;
         }
         done += static_cast<std::size_t>(written);
@@ -90,15 +178,26 @@ bool cVideoPipe::write(const std::vector<unsigned char>& rgb, std::string& error
 
 bool cVideoPipe::close(std::string& error)
 {
+    if (input < 0) return true;
+    ::close(input);
+    input = -1;
+    const int status = waitForWriter();
+    if (status == 0) return output.commit(error);
+    error = failure(status < 0 ? "ffmpeg failed (killed)" : "ffmpeg failed (exit status " + std::to_string(status) + ")");
+    return false;
+}
+
+std::string cVideoPipe::failure(const std::string& what)
+{
     if (input >= 0) ::close(input);
     input = -1;
-    if (child < 0) return true;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    waitForWriter();
+    output.abandon();
+    const std::string said = readAll(messages);
+    for (int cause : {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EIO}) {
+        if (said.find(std::strerror(cause)) != std::string::npos) {
+            return path + ": cannot write the video: " + plainCause(cause);
+        }
     }
-    child = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    error = "ffmpeg failed (" +
-            (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) + ")";
-    return false;
+    return said.empty() ? what : what + "; ffmpeg said:\n" + said;
 }
