@@ -44,15 +44,40 @@ int unitsY(int units)
 
 struct cDialogState {
     Fl_Window* window = nullptr;
+    Fl_Button* cancel = nullptr;
+    Fl_Button* run = nullptr;
     Fl_Choice* list = nullptr;
     Fl_Check_Button* fullscreen = nullptr;
-    bool run = false;
+    bool runChosen = false;
+};
+
+// Enter presses the focused button, and "Run", the default button, from anywhere else; FLTK
+// alone would give every Enter to "Run" through its shortcut, even with "Cancel" focused.
+class cDialogWindow : public Fl_Double_Window {
+public:
+    cDialogWindow(int x, int y, int width, int height, const char* title, const cDialogState& state)
+        : Fl_Double_Window(x, y, width, height, title), state(state)
+    {
+    }
+
+    int handle(int event) override
+    {
+        const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+        if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && enter) {
+            (Fl::focus() == state.cancel ? state.cancel : state.run)->do_callback();
+            return 1;
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+private:
+    const cDialogState& state;
 };
 
 void runPressed(Fl_Widget*, void* data)
 {
     cDialogState& state = *static_cast<cDialogState*>(data);
-    state.run = true;
+    state.runChosen = true;
     state.window->hide();
 }
 
@@ -140,7 +165,7 @@ bool decodeBitmap(const unsigned char* bytes, std::size_t size, const std::strin
     return true;
 }
 
-std::optional<cDialogChoice> showDialog(const cModeList& modes)
+std::optional<cDialogChoice> showDialog(const cModeList& modes, bool fullscreen)
 {
     cBitmap title;
     std::string error;
@@ -157,8 +182,8 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
     cDialogState state;
     const int width = unitsX(216);
     const int height = unitsY(161);
-    auto window = std::make_unique<Fl_Double_Window>((Fl::w() - width) / 2, (Fl::h() - height) / 2, width,
-                                                     height, "Kestrune");
+    auto window = std::make_unique<cDialogWindow>((Fl::w() - width) / 2, (Fl::h() - height) / 2, width, height,
+                                                  "Kestrune", state);
     state.window = window.get();
     window->xclass("kestrune");
     window->clear_border();
@@ -166,16 +191,17 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
     window->callback(cancelPressed, &state);
 
     // Created in tab order; the drop-down list is one button high when closed.
-    auto* run = new Fl_Return_Button(unitsX(29), unitsY(132), unitsX(50), unitsY(14), "Run");
-    run->callback(runPressed, &state);
-    auto* cancel = new Fl_Button(unitsX(123), unitsY(132), unitsX(50), unitsY(14), "Cancel");
-    cancel->callback(cancelPressed, &state);
+    state.run = new Fl_Return_Button(unitsX(29), unitsY(132), unitsX(50), unitsY(14), "Run");
+    state.run->callback(runPressed, &state);
+    state.cancel = new Fl_Button(unitsX(123), unitsY(132), unitsX(50), unitsY(14), "Cancel");
+    state.cancel->callback(cancelPressed, &state);
     state.list = new Fl_Choice(unitsX(7), unitsY(111), unitsX(103), unitsY(14));
     for (const std::string& row : modes.rows) state.list->add(menuLabel(row).c_str(), 0, nullptr, nullptr, 0);
     state.list->value(modes.selected);
     auto* box = new Fl_Box(unitsX(7), unitsY(7), unitsX(200), unitsY(102));
     box->image(picture.get());
     state.fullscreen = new Fl_Check_Button(unitsX(131), unitsY(113), unitsX(48), unitsY(10), "Fullscreen");
+    state.fullscreen->value(fullscreen ? 1 : 0);
     window->end();
 
     window->show();
@@ -188,7 +214,7 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes)
 
     std::optional<cDialogChoice> choice;
     const int row = state.list->value();
-    if (state.run && row >= 0 && row < static_cast<int>(modes.modes.size())) {
+    if (state.runChosen && row >= 0 && row < static_cast<int>(modes.modes.size())) {
         const cDisplayMode& mode = modes.modes[static_cast<std::size_t>(row)];
         choice = cDialogChoice{mode.width, mode.height, mode.refreshRate, state.fullscreen->value() != 0};
     }

@@ -28,6 +28,8 @@ struct cBitmap {
 bool decodeBitmap(const unsigned char* bytes, std::size_t size, const std::string& name, cBitmap& bitmap,
                   std::string& error);
 
-// Runs the dialog until "Run", "Cancel", Enter or Escape; empty when cancelled. FLTK's display
-// connection is closed again before this returns, so the demo's window starts on its own.
-std::optional<cDialogChoice> showDialog(const cModeList& modes);
+// Runs the dialog until "Run", "Cancel", Enter or Escape, with the list's selected row and the
+// "Fullscreen" box as given; empty when cancelled. Enter presses the focused button, "Run" when
+// no button has the focus. FLTK's display connection is closed again before this returns, so
+// the demo's window starts on its own.
+std::optional<cDialogChoice> showDialog(const cModeList& modes, bool fullscreen);

@@ -1,6 +1,8 @@
 #include "app/display_modes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include <SDL.h>
 
@@ -17,16 +19,44 @@ bool sameRow(const cDisplayMode& a, const cDisplayMode& b)
            a.refreshRate == b.refreshRate;
 }
 
-void addRow(cModeList& list, cDisplayMode mode)
+std::string rowText(const cDisplayMode& mode)
 {
-    mode.bitsPerPixel = 32;
-    for (const cDisplayMode& earlier : list.modes) {
-        if (sameRow(earlier, mode)) return;
-    }
     char text[64];
     std::snprintf(text, sizeof text, "%dx%d@%d Hz", mode.width, mode.height, mode.refreshRate);
-    list.modes.push_back(mode);
-    list.rows.emplace_back(text);
+    return text;
+}
+
+bool ascending(const cDisplayMode& a, const cDisplayMode& b)
+{
+    return std::tie(a.width, a.height, a.refreshRate) < std::tie(b.width, b.height, b.refreshRate);
+}
+
+// Keeps the rows in ascending order, whatever order the platform lists its modes in; the
+// index of the new row, or of the one already there.
+int addRow(cModeList& list, cDisplayMode mode)
+{
+    mode.bitsPerPixel = 32;
+    const auto at = std::lower_bound(list.modes.begin(), list.modes.end(), mode, ascending);
+    const int row = static_cast<int>(at - list.modes.begin());
+    if (at != list.modes.end() && sameRow(*at, mode)) return row;
+    list.modes.insert(at, mode);
+    list.rows.insert(list.rows.begin() + row, rowText(mode));
+    return row;
+}
+
+// The last listed row of the request's size and rate (any rate when it names none), skipping
+// a row added for a window; -1 when there is none.
+int findRow(const cModeList& list, const cModeRequest& request)
+{
+    int found = -1;
+    for (std::size_t i = 0; i < list.modes.size(); ++i) {
+        const cDisplayMode& mode = list.modes[i];
+        if (static_cast<int>(i) != list.addedRow && mode.width == request.width && mode.height == request.height &&
+            (request.refreshRate == 0 || mode.refreshRate == request.refreshRate)) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
 }
 
 cDisplayMode fromSdl(const SDL_DisplayMode& mode)
@@ -37,7 +67,7 @@ cDisplayMode fromSdl(const SDL_DisplayMode& mode)
 
 std::string sdlFailure()
 {
-    return std::string("Error: no display mode could be read: ") + SDL_GetError();
+    return std::string("no display mode could be read: ") + SDL_GetError();
 }
 }
 
@@ -52,7 +82,7 @@ std::optional<cModeList> buildModeList(const std::vector<cDisplayMode>& platform
         if (!desktop) return std::nullopt;
         addRow(list, *desktop);
     }
-    // The last 800- or 1024-wide row, so Enter at once runs in a familiar size.
+    // The last 800- or 1024-wide row, so Enter at once runs in a familiar size at its best rate.
     list.selected = 0;
     for (std::size_t i = 0; i < list.modes.size(); ++i) {
         if (list.modes[i].width == 800 || list.modes[i].width == 1024) list.selected = static_cast<int>(i);
@@ -68,7 +98,7 @@ bool enumerateModes(cModeList& list, std::string& error)
     // back to its invisible offscreen driver (SDL_VIDEODRIVER still overrides this).
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("Error: cannot open a window: no X display (") + SDL_GetError() + ")";
+        error = std::string("cannot open a window: no X display (") + SDL_GetError() + ")";
         return false;
     }
     std::vector<cDisplayMode> platformModes;
@@ -86,5 +116,31 @@ bool enumerateModes(cModeList& list, std::string& error)
         return false;
     }
     list = *built;
+    return true;
+}
+
+bool offersFullscreen(const cModeList& list, const cModeRequest& mode, std::string& error)
+{
+    if (findRow(list, mode) >= 0) return true;
+    std::string offered;
+    for (std::size_t i = 0; i < list.modes.size(); ++i) {
+        if (static_cast<int>(i) == list.addedRow) continue;
+        offered += (offered.empty() ? "" : ", ") + list.rows[i];
+    }
+    error = "the display offers no " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
+            (mode.refreshRate ? "@" + std::to_string(mode.refreshRate) + " Hz" : "") +
+            " mode for full screen (it offers " + offered + ")";
+    return false;
+}
+
+bool selectRequestedMode(cModeList& list, const cModeRequest& request, bool fullscreen, std::string& error)
+{
+    const int row = findRow(list, request);
+    if (row >= 0) {
+        list.selected = row;
+        return true;
+    }
+    if (fullscreen) return offersFullscreen(list, request, error);
+    list.selected = list.addedRow = addRow(list, {request.width, request.height, 32, 4, request.refreshRate});
     return true;
 }

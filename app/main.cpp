@@ -34,15 +34,26 @@ void showBox(const std::string& subject, const std::string& text)
     const std::string line = subject.empty() ? text : subject + ": " + text;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", line.c_str(), nullptr);
 }
+
+// A full-screen mode the display lacks is a bad argument: said on standard error alone, as
+// the command line's faults are, and before any window.
+int refuseMode(const std::string& error)
+{
+    setReportSink(nullptr);
+    report(cSeverity::error, "", error);
+    SDL_Quit();
+    return 2;
+}
 }
 
 int main(int argc, char** argv)
 {
+    setReportProgram("kestrune");
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {
     case cParsedCommandLine::cAction::fail:
-        report(cSeverity::error, "kestrune", commandLine.text + " (see --help)");
+        report(cSeverity::error, "", commandLine.text + " (see --help)");
         return 2;
     case cParsedCommandLine::cAction::help:
     case cParsedCommandLine::cAction::version:
@@ -51,6 +62,7 @@ int main(int argc, char** argv)
     case cParsedCommandLine::cAction::run:
         break;
     }
+    const cPlayerOptions& options = commandLine.options;
     // Ours before SDL's: SDL then posts no quit event of its own, and a signal in the dialog or
     // the loading is seen too.
     installStopSignals();
@@ -63,15 +75,28 @@ int main(int argc, char** argv)
         report(cSeverity::error, "", error);
         return 1;
     }
-    const std::optional<cDialogChoice> choice = showDialog(modes);
-    if (!choice) {
-        SDL_Quit();
-        return stopSignalStatus();
+    const bool fullscreen = options.fullscreen.value_or(false);
+    if (options.mode && !selectRequestedMode(modes, *options.mode, fullscreen, error)) return refuseMode(error);
+    std::optional<cDialogChoice> choice;
+    if (options.noDialog) {
+        const cDisplayMode& mode = modes.modes[static_cast<std::size_t>(modes.selected)];
+        choice = cDialogChoice{mode.width, mode.height, mode.refreshRate, fullscreen};
+    } else {
+        choice = showDialog(modes, fullscreen);
+        if (!choice) {
+            SDL_Quit();
+            return stopSignalStatus();
+        }
+        if (choice->fullscreen && !offersFullscreen(modes, {choice->width, choice->height, choice->refreshRate}, error)) {
+            return refuseMode(error);
+        }
     }
-    demo.dataFolder = locateDataFolder(commandLine.options.dataFolder, "kestrune");
+    demo.dataFolder = locateDataFolder(options.dataFolder, "kestrune");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
-    demo.window = new cWindow(windowProc);
+    auto* window = new cWindow(windowProc);
+    window->vsync = options.vsync;
+    demo.window = window;
     demo.music = new cMusic();
     cTimer clock;
     const bool ran = demo.run(clock);

@@ -1,16 +1,63 @@
 #include "app/options.h"
 
+#include <cstddef>
+#include <initializer_list>
+
 namespace {
 using cAction = cParsedCommandLine::cAction;
 
 struct cOption {
     const char* name;
     const char* value;  // the value's name in the help, null for a flag
-    const char* help;
+    const char* help;   // lines after the first are indented under it
     void (*apply)(cParsedCommandLine& parsed, const std::string& value);
 };
 
+void refuse(cParsedCommandLine& parsed, const std::string& what)
+{
+    parsed.action = cAction::fail;
+    parsed.text = what;
+}
+
+// The index of value among words, or nothing; the words are the option's whole vocabulary.
+std::optional<int> pickWord(const std::string& value, std::initializer_list<const char*> words)
+{
+    int index = 0;
+    for (const char* word : words) {
+        if (value == word) return index;
+        ++index;
+    }
+    return std::nullopt;
+}
+
 const cOption options[] = {
+    {"--windowed", nullptr, "play in a window (the default)",
+     [](cParsedCommandLine& parsed, const std::string&) { parsed.options.fullscreen = false; }},
+    {"--fullscreen", nullptr, "play full screen, switching the display to the mode",
+     [](cParsedCommandLine& parsed, const std::string&) { parsed.options.fullscreen = true; }},
+    {"--mode", "WxH[@HZ]",
+     "the display mode, selected in the dialog: any size in a\n"
+     "window, a mode the display offers for full screen; without\n"
+     "@HZ the size's highest rate",
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         parsed.options.mode = parseModeRequest(value);
+         if (!parsed.options.mode) refuse(parsed, "--mode wants WxH or WxH@HZ, not \"" + value + "\"");
+     }},
+    {"--no-dialog", nullptr,
+     "start at once, with --mode or the dialog's default mode\n"
+     "(1024x768 at its highest rate where offered)",
+     [](cParsedCommandLine& parsed, const std::string&) { parsed.options.noDialog = true; }},
+    {"--vsync", "on|off|adaptive",
+     "swaps wait for the display's refresh (the default), never,\n"
+     "or only when the frame is on time",
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         const std::optional<int> word = pickWord(value, {"on", "off", "adaptive"});
+         if (word) {
+             parsed.options.vsync = static_cast<cVsync>(*word);
+         } else {
+             refuse(parsed, "--vsync wants on, off or adaptive, not \"" + value + "\"");
+         }
+     }},
     {"--data", "DIR", "load the assets from DIR (see ASSETS below)",
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
     {"--help", nullptr, "show this help and exit",
@@ -21,22 +68,28 @@ const cOption options[] = {
 
 std::string helpText()
 {
+    // Wide enough for the longest option with its value.
+    const std::size_t column = 27;
     std::string text =
         "usage: kestrune [OPTION...]\n"
         "Plays the demo: a dialog picks the display mode and full screen, then the production\n"
         "runs to its end. Escape or closing the window ends it early.\n";
     for (const cOption& option : options) {
         std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
-        left.resize(16, ' ');
-        text += left + option.help + "\n";
+        left.resize(column, ' ');
+        for (const char* c = option.help; *c; ++c) {
+            left += *c;
+            if (*c == '\n') left += std::string(column, ' ');
+        }
+        text += left + "\n";
     }
     text +=
         "ASSETS: the first of these that is a folder: --data DIR, $KESTRUNE_DATA, \"datas\" in\n"
         "the working directory, \"datas\" beside the program, ../share/kestrune/datas from the\n"
         "program's folder, and for a program in its build tree the source tree's \"datas\".\n"
         "Exit status: 0 after playing or cancelling, 1 when the window cannot be made or the\n"
-        "display is lost, 2 on bad arguments; SIGINT, SIGTERM and SIGHUP end it as Escape\n"
-        "does, with status 130, 143 and 129.\n";
+        "display is lost, 2 on bad arguments or a full-screen mode the display does not offer;\n"
+        "SIGINT, SIGTERM and SIGHUP end it as Escape does, with status 130, 143 and 129.\n";
     return text;
 }
 
@@ -47,6 +100,39 @@ const cOption* findOption(const std::string& name)
     }
     return nullptr;
 }
+
+// A whole decimal number from text[position] on, up to the first non-digit; no sign, no space.
+std::optional<int> readWhole(const std::string& text, std::size_t& position, int largest)
+{
+    const std::size_t first = position;
+    long value = 0;
+    while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+        value = value * 10 + (text[position] - '0');
+        if (value > largest) return std::nullopt;
+        ++position;
+    }
+    if (position == first || value < 1) return std::nullopt;
+    return static_cast<int>(value);
+}
+}
+
+std::optional<cModeRequest> parseModeRequest(const std::string& text)
+{
+    std::size_t position = 0;
+    cModeRequest mode;
+    const std::optional<int> width = readWhole(text, position, 8192);
+    if (!width || position >= text.size() || text[position++] != 'x') return std::nullopt;
+    const std::optional<int> height = readWhole(text, position, 8192);
+    if (!height) return std::nullopt;
+    mode.width = *width;
+    mode.height = *height;
+    if (position < text.size() && text[position] == '@') {
+        const std::optional<int> rate = readWhole(text, ++position, 1000);
+        if (!rate) return std::nullopt;
+        mode.refreshRate = *rate;
+    }
+    if (position != text.size()) return std::nullopt;
+    return mode;
 }
 
 cParsedCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
@@ -56,15 +142,13 @@ cParsedCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
         const std::string name = argv[i];
         const cOption* option = findOption(name);
         if (!option) {
-            parsed.action = cAction::fail;
-            parsed.text = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
+            refuse(parsed, (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name);
             break;
         }
         std::string value;
         if (option->value) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                parsed.action = cAction::fail;
-                parsed.text = "missing " + std::string(option->value) + " after " + name;
+                refuse(parsed, "missing " + std::string(option->value) + " after " + name);
                 break;
             }
             value = argv[++i];

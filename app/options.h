@@ -1,9 +1,17 @@
 #pragma once
 // The player's command line: a table of options, so new ones are one row each.
+#include <optional>
 #include <string>
 
+#include "app/display_modes.h"
+#include "app/window.h"
+
 struct cPlayerOptions {
-    std::string dataFolder;  // --data, empty when not given
+    std::string dataFolder;              // --data, empty when not given
+    std::optional<bool> fullscreen;      // --fullscreen or --windowed, the last one given
+    std::optional<cModeRequest> mode;    // --mode
+    bool noDialog = false;               // --no-dialog
+    cVsync vsync = cVsync::on;           // --vsync
 };
 
 struct cParsedCommandLine {
@@ -14,3 +22,6 @@ struct cParsedCommandLine {
 };
 
 cParsedCommandLine parsePlayerCommandLine(int argc, const char* const* argv);
+
+// Reads "WxH" or "WxH@HZ": whole decimal numbers only, sizes 1 to 8192, rates 1 to 1000.
+std::optional<cModeRequest> parseModeRequest(const std::string& text);

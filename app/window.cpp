@@ -11,6 +11,25 @@ void reportFailure(const char* call, const std::string& reason)
 {
     report(cSeverity::error, "", std::string("Error: ") + call + "() failed: " + reason);
 }
+
+// A refusal is said and the run goes on: adaptive falls back to plain vsync, the others leave
+// the driver's default.
+void applyVsync(cVsync vsync)
+{
+    const struct {
+        int interval;
+        const char* name;
+    } settings[] = {{1, "on"}, {0, "off"}, {-1, "adaptive"}};
+    const auto& wanted = settings[static_cast<int>(vsync)];
+    if (SDL_GL_SetSwapInterval(wanted.interval) == 0) return;
+    const std::string reason = SDL_GetError();
+    if (vsync == cVsync::adaptive && SDL_GL_SetSwapInterval(1) == 0) {
+        report(cSeverity::warning, "", "the driver refuses --vsync adaptive (" + reason + "); using on");
+        return;
+    }
+    report(cSeverity::warning, "",
+           std::string("the driver refuses --vsync ") + wanted.name + " (" + reason + "); keeping its default");
+}
 }
 
 bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, bool newFullscreen,
@@ -77,6 +96,7 @@ bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, b
         destroy();
         return false;
     }
+    if (vsync) applyVsync(*vsync);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The demo's window and its OpenGL context. Only window.cpp talks to SDL; the engine sees the
 // screen interface, the parts the frame the engine hands them.
+#include <optional>
 #include <string>
 
 #include "engine/platform.h"
@@ -14,6 +15,9 @@ struct cWindowEvent {
     bool escape = false;
 };
 
+// How buffer swaps wait for the display: swap intervals 1, 0 and -1 (late frames swap at once).
+enum class cVsync { on, off, adaptive };
+
 // Handles one window event of the run loop (keys, closing).
 using cWindowProc = void (*)(const cWindowEvent& event);
 
@@ -25,6 +29,8 @@ public:
     bool fullscreen = false;
     int refreshRate = 0;
     cWindowProc windowProc = nullptr;
+    // Set before create; nothing leaves the driver's default (the offline renderer never swaps).
+    std::optional<cVsync> vsync;
 
     explicit cWindow(cWindowProc proc = nullptr) : windowProc(proc) {}
     // Opens the window (switching the display for full screen) with a current GL context;

@@ -10,7 +10,10 @@ enum class cSeverity { warning, error };
 // Receives errors only, after they were written to standard error.
 using cReportSink = void (*)(const std::string& subject, const std::string& text);
 
-// An empty subject writes the text alone.
+// An empty subject writes the text alone. Every line starts with the program's name once one
+// is set, as a command-line program's messages do.
 void report(cSeverity severity, const std::string& subject, const std::string& text);
 // Returns the previous sink so a caller can put it back.
 cReportSink setReportSink(cReportSink sink);
+// The player names itself; the offline renderer and the tests name their lines one by one.
+void setReportProgram(const std::string& name);
