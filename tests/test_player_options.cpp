@@ -2,6 +2,7 @@
 // the version that the build and the package share.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ cParsedCommandLine parse(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "kestrune");
     return parsePlayerCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+// Width, height and rate in one comparable text.
+std::string modeText(const std::optional<cModeRequest>& mode)
+{
+    if (!mode) return "none";
+    return std::to_string(mode->width) + "x" + std::to_string(mode->height) + "@" + std::to_string(mode->refreshRate);
 }
 
 const std::string player = KESTRUNE_BINARY_DIR "/kestrune";
@@ -49,19 +57,102 @@ TEST(PlayerOptions, ReadsEachOptionAndRefusesWhatItDoesNotKnow)
     }
 }
 
+TEST(PlayerOptions, ReadsTheDisplayOptions)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        std::optional<bool> fullscreen;
+        std::optional<cModeRequest> mode;
+        bool noDialog;
+        cVsync vsync;
+    } cases[] = {
+        {{}, std::nullopt, std::nullopt, false, cVsync::on},
+        {{"--fullscreen"}, true, std::nullopt, false, cVsync::on},
+        {{"--fullscreen", "--windowed"}, false, std::nullopt, false, cVsync::on},
+        {{"--windowed", "--fullscreen"}, true, std::nullopt, false, cVsync::on},
+        {{"--no-dialog", "--mode", "640x480"}, std::nullopt, cModeRequest{640, 480, 0}, true, cVsync::on},
+        {{"--mode", "1024x768@75", "--mode", "800x600"}, std::nullopt, cModeRequest{800, 600, 0}, false, cVsync::on},
+        {{"--vsync", "off"}, std::nullopt, std::nullopt, false, cVsync::off},
+        {{"--vsync", "adaptive", "--vsync", "on"}, std::nullopt, std::nullopt, false, cVsync::on},
+        {{"--vsync", "adaptive", "--no-dialog"}, std::nullopt, std::nullopt, true, cVsync::adaptive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const cParsedCommandLine parsed = parse(c.arguments);
+        ASSERT_EQ(parsed.action, cAction::run) << parsed.text;
+        EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
+        EXPECT_EQ(modeText(parsed.options.mode), modeText(c.mode));
+        EXPECT_EQ(parsed.options.noDialog, c.noDialog);
+        EXPECT_EQ(parsed.options.vsync, c.vsync);
+    }
+}
+
+// Whole decimal numbers only: what sscanf would let through (signs, spaces, trailing text) is
+// refused, and so are sizes no display or window has.
+TEST(PlayerOptions, ModesAreWidthByHeightWithAnOptionalRate)
+{
+    const struct {
+        const char* text;
+        std::optional<cModeRequest> mode;
+    } cases[] = {
+        {"640x480", cModeRequest{640, 480, 0}},
+        {"1920x1080@144", cModeRequest{1920, 1080, 144}},
+        {"8192x8192@1000", cModeRequest{8192, 8192, 1000}},
+        {"1x1@1", cModeRequest{1, 1, 1}},
+        {"banana", std::nullopt},
+        {"", std::nullopt},
+        {"640", std::nullopt},
+        {"640x", std::nullopt},
+        {"x480", std::nullopt},
+        {"640X480", std::nullopt},
+        {"640x480@", std::nullopt},
+        {"640x480@60Hz", std::nullopt},
+        {"640x480 ", std::nullopt},
+        {" 640x480", std::nullopt},
+        {"+640x480", std::nullopt},
+        {"-640x480", std::nullopt},
+        {"640x-480", std::nullopt},
+        {"0x480", std::nullopt},
+        {"640x480@0", std::nullopt},
+        {"8193x600", std::nullopt},
+        {"640x480@1001", std::nullopt},
+        {"99999999999999999999x480", std::nullopt},
+        {"640x480@60@60", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(modeText(parseModeRequest(c.text)), modeText(c.mode));
+    }
+}
+
 TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
 {
-    // No display at all: had the dialog or a window been tried, the program would say so.
-    const cRun result = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --data");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "kestrune: missing DIR after --data (see --help)\n");
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--data", "kestrune: missing DIR after --data (see --help)\n"},
+        {"--bogus", "kestrune: unknown option --bogus (see --help)\n"},
+        {"--mode banana", "kestrune: --mode wants WxH or WxH@HZ, not \"banana\" (see --help)\n"},
+        {"--no-dialog --mode 640x480@ --fullscreen", "kestrune: --mode wants WxH or WxH@HZ, not \"640x480@\" (see --help)\n"},
+        {"--vsync maybe", "kestrune: --vsync wants on, off or adaptive, not \"maybe\" (see --help)\n"},
+        {"--windowed --vsync", "kestrune: missing on|off|adaptive after --vsync (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // No display at all: had the dialog or a window been tried, the program would say so.
+        const cRun result = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " " + c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.output, c.said);
+    }
 }
 
 TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
 {
     const cRun help = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data", "--help", "--version", "KESTRUNE_DATA"}) {
+    for (const char* option : {"--data", "--help", "--version", "KESTRUNE_DATA", "--windowed", "--fullscreen",
+                               "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");
