@@ -19,6 +19,7 @@ struct cDialogCase {
 const cDialogCase dialogCases[] = {
     {"Escape cancels", "Escape", false},
     {"\"Cancel\", second in the tab order, cancels", "Tab space", false},
+    {"Enter on the focused \"Cancel\" cancels", "Tab Return", false},
     {"Enter runs in a window with the selected mode", "Return", true},
     {"\"Fullscreen\", fifth in the tab order, then Enter runs full screen", "Tab Tab Tab space Return", true},
 };
