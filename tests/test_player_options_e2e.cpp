@@ -6,14 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "tests/support/run_command.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -47,12 +46,6 @@ const cStartCase startCases[] = {
     {"\"Fullscreen\" ticked on the row added for a window", {"--mode", "640x480"}, "Tab Tab Tab space Return", -1, -1, 2,
      "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864@"},
 };
-
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 }
 
 class PlayerOptionsEndToEnd : public testing::Test {
@@ -93,14 +86,17 @@ TEST_F(PlayerOptionsEndToEnd, TheDisplayOptionsChooseTheWindowBeforeItOpens)
         if (c.width < 0) {
             EXPECT_FALSE(demo) << "a demo window opened";
         } else {
-            ASSERT_TRUE(demo) << "the program ended without opening the demo window: " << readText(errors);
+            ASSERT_TRUE(demo) << "the program ended without opening the demo window: " << readFile(errors);
             EXPECT_EQ(demo->width, c.width ? c.width : root.width);
             EXPECT_EQ(demo->height, c.height ? c.height : root.height);
             sendKeys(*demo, "Escape");
         }
         ASSERT_TRUE(pollUntil([&] { return program.hasExited(); }));
         EXPECT_EQ(*program.exitCode, c.status);
-        const std::string said = readText(errors);
+        const std::string said = readFile(errors);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        // A driver that refuses the swap interval (Xvfb's does) is said once, and the demo plays.
+        const std::string refusal = "kestrune: the driver refuses --vsync ";
+        EXPECT_EQ(said.find(refusal), said.rfind(refusal)) << said;
     }
 }
