@@ -1,5 +1,5 @@
-// Entry point: read the command line, find the assets, configure the one demo object with the
-// script, run it.
+// Entry point: read the command line, take the mode from the dialog or from the options alone,
+// find the assets, configure the one demo object with the script, run it.
 #include <cstdio>
 #include <optional>
 #include <string>
