@@ -30,6 +30,7 @@ std::vector<cDataPlace> dataPlaces(const cDataSearch& search);
 // place; true with a message when a folder the user named was passed over.
 bool findDataFolder(const std::vector<cDataPlace>& places, std::string& folder, std::string& message);
 
-// The folder this program loads from; what went wrong is said on standard error. Nothing
-// found gives "datas", so the production plays without its assets as it always did.
+// The folder this program loads from; what went wrong is said on standard error, led by
+// program (empty when the report names the program itself). Nothing found gives "datas", so
+// the production plays without its assets as it always did.
 std::string locateDataFolder(const std::string& option, const char* program);

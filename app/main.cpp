@@ -91,7 +91,7 @@ int main(int argc, char** argv)
             return refuseMode(error);
         }
     }
-    demo.dataFolder = locateDataFolder(options.dataFolder, "kestrune");
+    demo.dataFolder = locateDataFolder(options.dataFolder, "");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
     auto* window = new cWindow(windowProc);
