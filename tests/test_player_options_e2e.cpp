@@ -38,6 +38,9 @@ const cStartCase startCases[] = {
      ""},
     {"--no-dialog full screen in the default mode", {"--no-dialog", "--fullscreen", "--vsync", "off"}, nullptr, 0, 0, 0,
      ""},
+    {"--no-dialog alone: the default row in a window; later lines are led by the name once",
+     {"--no-dialog", "--data", "/nonexistent/kestrune"}, nullptr, 0, 0, 0,
+     "\nkestrune: --data /nonexistent/kestrune is not a folder; using "},
     {"--mode selects a row of its own in the dialog", {"--windowed", "--mode", "640x480"}, "Return", 640, 480, 0, ""},
     {"a full-screen mode the display lacks, without the dialog", {"--no-dialog", "--fullscreen", "--mode", "640x480"},
      nullptr, -1, -1, 2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864@"},
@@ -93,7 +96,7 @@ TEST_F(PlayerOptionsEndToEnd, TheDisplayOptionsChooseTheWindowBeforeItOpens)
         }
         ASSERT_TRUE(pollUntil([&] { return program.hasExited(); }));
         EXPECT_EQ(*program.exitCode, c.status);
-        const std::string said = readFile(errors);
+        const std::string said = "\n" + readFile(errors);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // A driver that refuses the swap interval (Xvfb's does) is said once, and the demo plays.
         const std::string refusal = "kestrune: the driver refuses --vsync ";
