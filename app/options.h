@@ -4,6 +4,7 @@
 
 struct cPlayerOptions {
     std::string dataFolder;  // --data, empty when not given
+    double start = 0.0;      // --start, milliseconds into the timeline
 };
 
 struct cParsedCommandLine {

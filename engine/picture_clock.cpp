@@ -19,6 +19,7 @@ float cPictureClock::follow(double system, std::optional<double> heard)
 {
     const double step = std::max(0.0, system - lastSystem);
     lastSystem = std::max(lastSystem, system);
+    if (paused) return shown;
     const std::optional<double> sound = live(system, heard);
     if (!started) {
         // The first sound sets the time outright; without any, the picture runs alone from 0.
@@ -27,7 +28,7 @@ float cPictureClock::follow(double system, std::optional<double> heard)
             time = *sound;
         } else if (system >= startWait) {
             started = true;
-            time = system - startWait;
+            time = origin + system - startWait;
         }
     } else {
         double correction = 0.0;
@@ -41,4 +42,14 @@ float cPictureClock::follow(double system, std::optional<double> heard)
     }
     shown = std::max(shown, static_cast<float>(std::max(0.0, time)));
     return shown;
+}
+
+void cPictureClock::pause(bool newPaused) { paused = newPaused; }
+
+void cPictureClock::seek(double target)
+{
+    origin = std::max(0.0, target);
+    time = origin;
+    shown = static_cast<float>(origin);
+    lastHeard.reset();
 }

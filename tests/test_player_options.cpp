@@ -2,6 +2,7 @@
 // the version that the build and the package share.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,54 @@ TEST(PlayerOptions, ReadsEachOptionAndRefusesWhatItDoesNotKnow)
     }
 }
 
+TEST(PlayerOptions, StartTakesMillisecondsOrSecondsWithinTheDemo)
+{
+    const struct {
+        const char* value;
+        std::optional<double> start;  // nothing when refused
+    } cases[] = {
+        {"0", 0.0},      {"90000", 90000.0}, {"90s", 90000.0}, {"1.5s", 1500.0}, {"161999", 161999.0},
+        {"-5", {}},      {"-5s", {}},        {"5x", {}},       {"s", {}},        {"5ss", {}},
+        {" 5", {}},      {"nan", {}},        {"inf", {}},      {"162s", {}},     {"1e9", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const cParsedCommandLine parsed = parse({"--start", c.value});
+        if (c.start) {
+            EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
+            EXPECT_EQ(parsed.options.start, *c.start);
+        } else {
+            EXPECT_EQ(parsed.action, cAction::fail);
+            EXPECT_NE(parsed.text.find(std::string("--start")), std::string::npos) << parsed.text;
+            EXPECT_NE(parsed.text.find(c.value), std::string::npos) << parsed.text;
+        }
+    }
+}
+
 TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
 {
     // No display at all: had the dialog or a window been tried, the program would say so.
-    const cRun result = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --data");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "kestrune: missing DIR after --data (see --help)\n");
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--data", "kestrune: missing DIR after --data (see --help)\n"},
+        {"--start -5",
+         "kestrune: --start wants milliseconds or seconds with an s suffix, 0 or more, not -5 (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const cRun result = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " " + c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.output, c.said);
+    }
 }
 
 TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
 {
     const cRun help = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data", "--help", "--version", "KESTRUNE_DATA"}) {
+    for (const char* option : {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "F11", "Space"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");
