@@ -56,17 +56,25 @@ void fullScreenSwitch(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
+    double inSdl = 0.0;
+    int unresized = 0;
     for (auto _ : state) {
         resized = false;
+        const auto before = std::chrono::steady_clock::now();
         window->toggleFullscreen();
+        inSdl += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         // Done when the window has taken its new size (or a second has passed without).
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (!resized && std::chrono::steady_clock::now() < giveUp) window->handleEvents();
+        unresized += resized ? 0 : 1;
         demo->renderFrame(60000.0f);
         window->swapBuffers();
         glFinish();
     }
     if (window->fullscreen) window->toggleFullscreen();
+    // The part spent in SDL's call: on X it waits for the window manager to answer.
+    state.counters["sdl_ms"] = inSdl / static_cast<double>(state.iterations());
+    state.counters["unresized"] = unresized;
 }
 BENCHMARK(fullScreenSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
