@@ -25,11 +25,18 @@ float cPictureClock::follow(double system, std::optional<double> heard)
         // The first sound sets the time outright; without any, the picture runs alone from 0.
         if (sound) {
             started = true;
+            afterSeek = false;
             time = *sound;
         } else if (system >= startWait) {
             started = true;
             time = origin + system - startWait;
         }
+    } else if (sound && afterSeek && std::abs(*sound - time) < stallLimit) {
+        // The first sound after a seek sets the time as the first sound of all does, so the
+        // picture does not lead the music by the output's latency for seconds; the picture
+        // holds still until the sound has caught up.
+        afterSeek = false;
+        time = *sound;
     } else {
         double correction = 0.0;
         if (sound) {
@@ -52,4 +59,5 @@ void cPictureClock::seek(double target)
     time = origin;
     shown = static_cast<float>(origin);
     lastHeard.reset();
+    afterSeek = true;
 }

@@ -37,6 +37,8 @@ public:
 private:
     bool started = false;
     bool paused = false;
+    // Until the first sound heard after a seek.
+    bool afterSeek = false;
     // Where the time starts, or was last moved to.
     double origin = 0.0;
     double lastSystem = 0.0;

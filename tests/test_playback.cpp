@@ -120,9 +120,9 @@ TEST_F(PlaybackTest, SeeksMovePictureAndMusicTogetherAndThePictureFollowsFromThe
             EXPECT_EQ(playback.time(system), static_cast<float>(target)) << "a seek ended the pause";
             playback.togglePause();
         }
-        run(5000.0);
-        // Picture and heard sound agree within the output's latency.
-        EXPECT_NEAR(playback.time(system), track.now() - latency, latency + 1.0);
+        run(1000.0);
+        // The picture follows the heard sound at once, not the output's latency ahead of it.
+        EXPECT_NEAR(playback.time(system), track.now() - latency, 1.0);
     }
 }
 
