@@ -2,7 +2,7 @@
 // picture is on screen: switching between window and full screen (until the window has its
 // new size and a frame is swapped) and seeking 5 s (picture clock, music, and the first frame
 // at the new time, finished). The target is under 100 ms for each. Afterwards it checks that
-// the scenes' GL objects survived every switch. Run under a display: xvfb-run -a bench_keys.
+// the scenes' textures and programs survived every switch. Run under a display: xvfb-run -a bench_keys.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "app/window.h"
 #include "engine/main_demo.h"
 #include "parts/script.h"
+#include "resources/shader.h"
 #include "resources/texture.h"
 
 namespace {
@@ -98,7 +99,7 @@ void seekFiveSeconds(benchmark::State& state)
 }
 BENCHMARK(seekFiveSeconds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(64);
 
-// The scenes' textures and programs are the same living GL objects after all the switches.
+// The scenes' textures and programs are still living GL objects after all the switches.
 void glStateKept(benchmark::State& state)
 {
     if (!openDemo()) {
@@ -106,13 +107,21 @@ void glStateKept(benchmark::State& state)
         return;
     }
     int alive = 0;
+    int programs = 0;
     for (auto _ : state) {
         alive = 0;
+        programs = 0;
         for (const auto& entry : demo->textures) alive += entry.second && glIsTexture(entry.second->id) ? 1 : 0;
+        for (const auto& entry : demo->shaders) {
+            if (!entry.second || !entry.second->valid) continue;
+            ++programs;
+            alive += glIsProgramARB(entry.second->id) ? 1 : 0;
+        }
     }
-    state.counters["textures"] = static_cast<double>(demo->textures.size());
+    const int objects = static_cast<int>(demo->textures.size()) + programs;
+    state.counters["objects"] = objects;
     state.counters["alive"] = alive;
-    if (alive != static_cast<int>(demo->textures.size())) state.SkipWithError("textures lost");
+    if (alive != objects) state.SkipWithError("GL objects lost");
 }
 BENCHMARK(glStateKept)->Iterations(1);
 }  // namespace
