@@ -19,12 +19,30 @@
 #include "parts/script.h"
 
 namespace {
+// Left and Right move this many milliseconds.
+constexpr double seekStep = 5000.0;
 cMainDemo demo;
+cWindow* window = nullptr;
 
 void windowProc(const cWindowEvent& event)
 {
-    if ((event.kind == cWindowEvent::cKind::keyDown && event.escape) || event.kind == cWindowEvent::cKind::close) {
+    using cKey = cWindowEvent::cKey;
+    switch (event.kind) {
+    case cWindowEvent::cKind::close:
         demo.stop();
+        break;
+    case cWindowEvent::cKind::resize:
+        demo.resizeFrame(event.width, event.height);
+        break;
+    case cWindowEvent::cKind::keyDown:
+        if (event.key == cKey::escape) demo.stop();
+        if (event.key == cKey::space) demo.playback.togglePause();
+        if (event.key == cKey::left) demo.playback.seekBy(-seekStep);
+        if (event.key == cKey::right) demo.playback.seekBy(seekStep);
+        if (event.key == cKey::fullscreen && window) window->toggleFullscreen();
+        break;
+    case cWindowEvent::cKind::focus:
+        break;
     }
 }
 
@@ -94,7 +112,8 @@ int main(int argc, char** argv)
     demo.dataFolder = locateDataFolder(options.dataFolder, "");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     addTimeline(demo);
-    auto* window = new cWindow(windowProc);
+    demo.playback.setStart(options.start);
+    window = new cWindow(windowProc);
     window->vsync = options.vsync;
     demo.window = window;
     demo.music = new cMusic();

@@ -70,6 +70,7 @@ void cMusic::play()
 {
     if (!stream) return;
     forgetPosition();
+    paused = false;
     Mix_PlayMusic(stream, -1);
 }
 
@@ -80,11 +81,36 @@ void cMusic::stop()
     forgetPosition();
 }
 
-void cMusic::forgetPosition()
+void cMusic::pause(bool newPaused)
+{
+    if (!stream) return;
+    {
+        std::lock_guard<std::mutex> hold(positionLock);
+        paused = newPaused;
+    }
+    if (newPaused) {
+        Mix_PauseMusic();
+    } else {
+        Mix_ResumeMusic();
+    }
+}
+
+void cMusic::seek(double milliseconds)
+{
+    if (!stream) return;
+    // A buffer mixed between the move and the new count is at most one buffer's error, which
+    // the picture's clock slews away.
+    if (Mix_SetMusicPosition(std::max(0.0, milliseconds) / 1000.0) != 0) {
+        report(cSeverity::warning, "", std::string("the music cannot seek (") + Mix_GetError() + ")");
+    }
+    forgetPosition(std::int64_t(std::max(0.0, milliseconds) * outputRate / 1000.0));
+}
+
+void cMusic::forgetPosition(std::int64_t newStart)
 {
     std::lock_guard<std::mutex> hold(positionLock);
     mixedAny = false;
-    framesBeforeLastMix = 0;
+    framesBeforeLastMix = newStart;
     lastMixFrames = 0;
 }
 
@@ -98,7 +124,7 @@ std::optional<double> cMusic::heardPosition()
         return std::nullopt;
     }
     std::lock_guard<std::mutex> hold(positionLock);
-    if (!mixedAny) return std::nullopt;
+    if (!mixedAny || paused) return std::nullopt;
     const double sinceMix =
         double(SDL_GetPerformanceCounter() - lastMixAt) * 1000.0 / double(SDL_GetPerformanceFrequency());
     if (sinceMix > stallMilliseconds) return std::nullopt;
@@ -152,7 +178,7 @@ void cMusic::collect(void* self, std::uint8_t* bytes, int length)
     auto& music = *static_cast<cMusic*>(self);
     // The track is mixed from the start of the first buffer after play, so counting the
     // buffers mixed while it plays gives its position.
-    if (Mix_PlayingMusic()) {
+    if (Mix_PlayingMusic() && !Mix_PausedMusic()) {
         std::lock_guard<std::mutex> hold(music.positionLock);
         if (music.mixedAny) music.framesBeforeLastMix += music.lastMixFrames;
         music.mixedAny = true;

@@ -29,6 +29,10 @@ public:
     // Starts the stream from its beginning, looping forever.
     void play() override;
     void stop() override;
+    // Mix_PauseMusic / Mix_ResumeMusic; no position is reported while paused.
+    void pause(bool paused) override;
+    // Mix_SetMusicPosition; the heard position then counts from `milliseconds`.
+    void seek(double milliseconds) override;
     // Writes 512 magnitudes of the latest 1024 output frames (zeros without a stream).
     void getSpectrum(float* buffer) override;
     // From the frames of the track mixed so far, less the device buffer still ahead of them,
@@ -51,6 +55,7 @@ private:
     // Written by the audio thread after each mix of the track, read by heardPosition.
     std::mutex positionLock;
     bool mixedAny = false;
+    bool paused = false;
     std::int64_t framesBeforeLastMix = 0;
     int lastMixFrames = 0;
     std::uint64_t lastMixAt = 0;
@@ -59,7 +64,8 @@ private:
     std::atomic<bool> deviceLost{false};
     bool deviceLossReported = false;
 
-    void forgetPosition();
+    // Counts the track's frames anew from `start`, where it was started or moved to.
+    void forgetPosition(std::int64_t start = 0);
 
     bool openDevice();
     void close();

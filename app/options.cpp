@@ -1,7 +1,13 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
+
+#include "parts/script.h"
 
 namespace {
 using cAction = cParsedCommandLine::cAction;
@@ -28,6 +34,27 @@ std::optional<int> pickWord(const std::string& value, std::initializer_list<cons
         ++index;
     }
     return std::nullopt;
+}
+
+// Milliseconds, or seconds with an "s" suffix: "90000" and "90s" are the same time.
+void readStart(cParsedCommandLine& parsed, const std::string& value)
+{
+    const bool seconds = !value.empty() && value.back() == 's';
+    const std::string number = seconds ? value.substr(0, value.size() - 1) : value;
+    char* end = nullptr;
+    const double read = number.empty() ? NAN : std::strtod(number.c_str(), &end);
+    if (!std::isfinite(read) || end != number.c_str() + number.size() || read < 0.0 ||
+        !std::isdigit(static_cast<unsigned char>(number.front()))) {
+        refuse(parsed, "--start wants milliseconds or seconds with an s suffix, 0 or more, not " + value);
+        return;
+    }
+    const double start = seconds ? read * 1000.0 : read;
+    if (start >= demoLength) {
+        refuse(parsed, "--start " + value + " lies at or after the demo's end (" +
+                           std::to_string(static_cast<int>(demoLength / 1000.0f)) + "s)");
+        return;
+    }
+    parsed.options.start = start;
 }
 
 const cOption options[] = {
@@ -60,6 +87,8 @@ const cOption options[] = {
      }},
     {"--data", "DIR", "load the assets from DIR (see ASSETS below)",
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
+    {"--start", "TIME", "start the timeline and music at TIME: ms, or seconds as 90s",
+     readStart},
     {"--help", nullptr, "show this help and exit",
      [](cParsedCommandLine& parsed, const std::string&) { parsed.action = cAction::help; }},
     {"--version", nullptr, "show the version and exit",
@@ -73,7 +102,10 @@ std::string helpText()
     std::string text =
         "usage: kestrune [OPTION...]\n"
         "Plays the demo: a dialog picks the display mode and full screen, then the production\n"
-        "runs to its end. Escape or closing the window ends it early.\n";
+        "runs to its end. Escape or closing the window ends it early.\n"
+        "KEYS while it plays: Escape ends; F11 or Alt+Enter switches between window and full\n"
+        "screen; Space pauses and resumes; Left and Right seek 5 s back and forth. The window\n"
+        "can be resized.\n";
     for (const cOption& option : options) {
         std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
         left.resize(column, ' ');

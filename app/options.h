@@ -12,6 +12,7 @@ struct cPlayerOptions {
     std::optional<cModeRequest> mode;    // --mode
     bool noDialog = false;               // --no-dialog
     cVsync vsync = cVsync::on;           // --vsync
+    double start = 0.0;                  // --start, milliseconds into the timeline
 };
 
 struct cParsedCommandLine {

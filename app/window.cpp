@@ -7,6 +7,27 @@
 #include "base/report.h"
 
 namespace {
+cWindowEvent::cKey keyOf(const SDL_KeyboardEvent& key)
+{
+    switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+        return cWindowEvent::cKey::escape;
+    case SDLK_SPACE:
+        return cWindowEvent::cKey::space;
+    case SDLK_LEFT:
+        return cWindowEvent::cKey::left;
+    case SDLK_RIGHT:
+        return cWindowEvent::cKey::right;
+    case SDLK_F11:
+        return cWindowEvent::cKey::fullscreen;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return (key.keysym.mod & KMOD_ALT) ? cWindowEvent::cKey::fullscreen : cWindowEvent::cKey::other;
+    default:
+        return cWindowEvent::cKey::other;
+    }
+}
+
 void reportFailure(const char* call, const std::string& reason)
 {
     report(cSeverity::error, "", std::string("Error: ") + call + "() failed: " + reason);
@@ -57,7 +78,8 @@ bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, b
 
     // The size is the client area, so the viewport covers exactly what the viewer sees. Full
     // screen starts hidden, so the display switches once, straight to the chosen mode.
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    modeSwitch = fullscreen;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= fullscreen ? SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
@@ -103,18 +125,27 @@ bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, b
 void cWindow::handleEvents()
 {
     // A stop signal closes the window as the viewer's close does.
-    if (stopSignal() && windowProc) windowProc({cWindowEvent::cKind::close, false});
+    if (stopSignal() && windowProc) windowProc({cWindowEvent::cKind::close});
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!windowProc) continue;
         if (event.type == SDL_KEYDOWN) {
-            windowProc({cWindowEvent::cKind::keyDown, event.key.keysym.sym == SDLK_ESCAPE});
+            // A held key repeats only the seeks; pause or full screen flickering on a held
+            // key helps no one.
+            const cWindowEvent::cKey key = keyOf(event.key);
+            const bool repeats = key == cWindowEvent::cKey::left || key == cWindowEvent::cKey::right;
+            if (!event.key.repeat || repeats) windowProc({cWindowEvent::cKind::keyDown, key});
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+            windowProc({cWindowEvent::cKind::resize, cWindowEvent::cKey::other, drawableWidth, drawableHeight});
         } else if (event.type == SDL_QUIT ||
                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            windowProc({cWindowEvent::cKind::close, false});
+            windowProc({cWindowEvent::cKind::close});
         } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                                      event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-            windowProc({cWindowEvent::cKind::focus, false});
+            windowProc({cWindowEvent::cKind::focus});
         }
     }
 }
@@ -122,6 +153,19 @@ void cWindow::handleEvents()
 void cWindow::swapBuffers()
 {
     if (window) SDL_GL_SwapWindow(window);
+}
+
+bool cWindow::toggleFullscreen()
+{
+    if (!window) return false;
+    const Uint32 flag = fullscreen ? 0 : (modeSwitch ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window, flag) != 0) {
+        report(cSeverity::warning, "", std::string("cannot switch full screen (") + SDL_GetError() + ")");
+        return false;
+    }
+    fullscreen = !fullscreen;
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    return true;
 }
 
 void cWindow::destroy()

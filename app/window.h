@@ -10,9 +10,14 @@ struct SDL_Window;
 
 // What the run loop tells the window procedure about; other platform events are dropped.
 struct cWindowEvent {
-    enum class cKind { keyDown, close, focus };
+    enum class cKind { keyDown, close, focus, resize };
+    // The keys the player acts on; F11 and Alt+Enter both say fullscreen.
+    enum class cKey { other, escape, space, left, right, fullscreen };
     cKind kind;
-    bool escape = false;
+    cKey key = cKey::other;
+    // The drawable's new size, for a resize.
+    int width = 0;
+    int height = 0;
 };
 
 // How buffer swaps wait for the display: swap intervals 1, 0 and -1 (late frames swap at once).
@@ -41,8 +46,14 @@ public:
     void handleEvents() override;
     void swapBuffers() override;
     void destroy() override;
+    // Switches between window and full screen on the same window and GL context, so the
+    // scenes' textures and programs stay; the new size comes as a resize event. False, after
+    // a warning, when the platform refuses.
+    bool toggleFullscreen();
 
 private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
+    // Full screen at the chosen mode when it started so, else over the desktop as it is.
+    bool modeSwitch = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/frame.h"
+#include "engine/playback.h"
 
 class cPart;
 class cSoundtrack;
@@ -35,6 +36,8 @@ public:
     bool stopRequested = false;
     // What the parts draw into; set by the run once the window is open.
     cFrame frame;
+    // Start, pause and seeking, which the platform's keys drive.
+    cPlayback playback;
 
     cDemo() = default;
     // The parts, assets, window and soundtrack are never freed: they live until the process ends,
@@ -48,6 +51,9 @@ public:
     void setLength(float milliseconds) { length = milliseconds; }
     bool addPart(cPart* part, float start, float end, int layer);
     void stop() { stopRequested = true; }
+    // The one place the frame follows the window: at the start and after every resize or
+    // switch between window and full screen.
+    void resizeFrame(int newWidth, int newHeight);
     // Applies each part's declared GL state before it draws.
     bool renderFrame(float time);
     // Takes the GL errors raised since the last check and reports them, naming the part, the

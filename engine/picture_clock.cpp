@@ -19,16 +19,24 @@ float cPictureClock::follow(double system, std::optional<double> heard)
 {
     const double step = std::max(0.0, system - lastSystem);
     lastSystem = std::max(lastSystem, system);
+    if (paused) return shown;
     const std::optional<double> sound = live(system, heard);
     if (!started) {
         // The first sound sets the time outright; without any, the picture runs alone from 0.
         if (sound) {
             started = true;
+            afterSeek = false;
             time = *sound;
         } else if (system >= startWait) {
             started = true;
-            time = system - startWait;
+            time = origin + system - startWait;
         }
+    } else if (sound && afterSeek && std::abs(*sound - time) < stallLimit) {
+        // The first sound after a seek sets the time as the first sound of all does, so the
+        // picture does not lead the music by the output's latency for seconds; the picture
+        // holds still until the sound has caught up.
+        afterSeek = false;
+        time = *sound;
     } else {
         double correction = 0.0;
         if (sound) {
@@ -41,4 +49,15 @@ float cPictureClock::follow(double system, std::optional<double> heard)
     }
     shown = std::max(shown, static_cast<float>(std::max(0.0, time)));
     return shown;
+}
+
+void cPictureClock::pause(bool newPaused) { paused = newPaused; }
+
+void cPictureClock::seek(double target)
+{
+    origin = std::max(0.0, target);
+    time = origin;
+    shown = static_cast<float>(origin);
+    lastHeard.reset();
+    afterSeek = true;
 }

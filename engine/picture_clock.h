@@ -25,9 +25,22 @@ public:
     // first samples are still on their way out; nothing while no sound plays). Never below 0
     // and never below what it returned before.
     float follow(double system, std::optional<double> heard);
+    // While paused, follow returns the same time whatever the clocks say; resuming goes on
+    // from there, so the pause's length never counts.
+    void pause(bool paused);
+    bool isPaused() const { return paused; }
+    // Moves the time to `target` milliseconds (the one way it goes backwards); before the
+    // first sound it is where the picture starts. The heard positions that follow must count
+    // from there too.
+    void seek(double target);
 
 private:
     bool started = false;
+    bool paused = false;
+    // Until the first sound heard after a seek.
+    bool afterSeek = false;
+    // Where the time starts, or was last moved to.
+    double origin = 0.0;
     double lastSystem = 0.0;
     // Below 0 until the first samples are heard.
     double time = 0.0;

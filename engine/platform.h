@@ -34,6 +34,11 @@ public:
     // Starts from the beginning, looping forever.
     virtual void play() = 0;
     virtual void stop() = 0;
+    // Holds the track where it is, or goes on from there.
+    virtual void pause(bool) {}
+    // Moves the playing track to `milliseconds` from its start; the heard positions then
+    // count from there.
+    virtual void seek(double) {}
     // Writes 512 magnitudes of the latest 1024 output frames (zeros in silence).
     virtual void getSpectrum(float* buffer) = 0;
     // Milliseconds into the track of the sound leaving the output now, counted from the start

@@ -1,7 +1,6 @@
 // The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
 #include "base/report.h"
 #include "engine/demo.h"
-#include "engine/picture_clock.h"
 #include "engine/platform.h"
 
 bool cDemo::run(cClock& clock)
@@ -11,24 +10,23 @@ bool cDemo::run(cClock& clock)
         return false;
     }
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
-    frame = {width, height};
-    frame.setProjection();
+    resizeFrame(width, height);
     music->init(musicFile);
     if (!loadData()) {
         window->destroy();
         return true;
     }
-    music->play();
+    playback.begin(music);
 
-    // Time 0 is the moment the first samples are heard; the picture follows the sound from
-    // there, and without sound, or while it stalls, the clock runs alone.
+    // The start time is the moment its first samples are heard; the picture follows the
+    // sound from there, and without sound, or while it stalls, the clock runs alone.
     clock.reset();
-    cPictureClock picture;
-    const auto now = [&] { return picture.follow(clock.elapsed(), music->heardPosition()); };
+    const auto now = [&] { return playback.time(clock.elapsed()); };
     float t = now();
     while (!(t > length) && !stopRequested) {
-        t = now();
+        // After the keys, so a seek shows in this very frame.
         window->handleEvents();
+        t = now();
         renderFrame(t);
         window->swapBuffers();
         t = now();
@@ -36,4 +34,11 @@ bool cDemo::run(cClock& clock)
     music->stop();
     window->destroy();
     return true;
+}
+
+void cDemo::resizeFrame(int newWidth, int newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0) return;
+    frame = {newWidth, newHeight};
+    frame.setProjection();
 }

@@ -266,3 +266,31 @@ TEST(MusicDeathTest, ProcessEndsCleanlyWithTheMusicLeftOpen)
         }
     }
 }
+
+// Seeking moves the heard position to the new place; a pause reports none and its length never
+// counts. The bounds allow a buffer either side and a loaded machine's delays, far below the
+// moves themselves.
+TEST(Music, SeekMovesTheHeardPositionAndAPauseDoesNotCount)
+{
+    useDriver("dummy");
+    cMusic music;
+    music.init(tone);
+    music.play();
+    ASSERT_TRUE(eventually([&] { return music.heardPosition().has_value(); }));
+    music.seek(800.0);
+    std::optional<double> heard;
+    ASSERT_TRUE(eventually([&] { return (heard = music.heardPosition()).has_value(); }));
+    EXPECT_GT(*heard, 800.0 - 100.0);
+    EXPECT_LT(*heard, 800.0 + 500.0);
+
+    const double pausedAt = *heard;
+    music.pause(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(music.heardPosition()) << "a position while paused";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    music.pause(false);
+    ASSERT_TRUE(eventually([&] { return (heard = music.heardPosition()).has_value(); }));
+    EXPECT_LT(*heard, pausedAt + 1000.0) << "the pause's two seconds counted";
+    EXPECT_GT(*heard, pausedAt - 100.0);
+    music.stop();
+}

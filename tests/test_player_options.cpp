@@ -125,6 +125,30 @@ TEST(PlayerOptions, ModesAreWidthByHeightWithAnOptionalRate)
     }
 }
 
+TEST(PlayerOptions, StartTakesMillisecondsOrSecondsWithinTheDemo)
+{
+    const struct {
+        const char* value;
+        std::optional<double> start;  // nothing when refused
+    } cases[] = {
+        {"0", 0.0},      {"90000", 90000.0}, {"90s", 90000.0}, {"1.5s", 1500.0}, {"161999", 161999.0},
+        {"-5", {}},      {"-5s", {}},        {"5x", {}},       {"s", {}},        {"5ss", {}},
+        {" 5", {}},      {"nan", {}},        {"inf", {}},      {"162s", {}},     {"1e9", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const cParsedCommandLine parsed = parse({"--start", c.value});
+        if (c.start) {
+            EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
+            EXPECT_EQ(parsed.options.start, *c.start);
+        } else {
+            EXPECT_EQ(parsed.action, cAction::fail);
+            EXPECT_NE(parsed.text.find(std::string("--start")), std::string::npos) << parsed.text;
+            EXPECT_NE(parsed.text.find(c.value), std::string::npos) << parsed.text;
+        }
+    }
+}
+
 TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
 {
     const struct {
@@ -137,6 +161,8 @@ TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
         {"--no-dialog --mode 640x480@ --fullscreen", "kestrune: --mode wants WxH or WxH@HZ, not \"640x480@\" (see --help)\n"},
         {"--vsync maybe", "kestrune: --vsync wants on, off or adaptive, not \"maybe\" (see --help)\n"},
         {"--windowed --vsync", "kestrune: missing on|off|adaptive after --vsync (see --help)\n"},
+        {"--start -5",
+         "kestrune: --start wants milliseconds or seconds with an s suffix, 0 or more, not -5 (see --help)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -151,8 +177,9 @@ TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
 {
     const cRun help = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data", "--help", "--version", "KESTRUNE_DATA", "--windowed", "--fullscreen",
-                               "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive"}) {
+    for (const char* option : {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "--windowed",
+                               "--fullscreen", "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive", "F11",
+                               "Space"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");

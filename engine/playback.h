@@ -1,0 +1,31 @@
+#pragma once
+// The viewer's control over the running demo: where it starts, pause and resume, seeking.
+// Picture and soundtrack are always told together, so the music follows every move; the
+// clock readings come from the caller, so tests drive it with made-up ones.
+#include "engine/picture_clock.h"
+
+class cSoundtrack;
+
+class cPlayback {
+public:
+    // Before begin: where the timeline and the music start (milliseconds, not below 0).
+    void setStart(double milliseconds);
+    // Plays the soundtrack from the start and sets the picture's time there; a pause or seek
+    // asked for before (a key while loading) takes effect now.
+    void begin(cSoundtrack* newSound);
+    // The demo time for a frame at `system` milliseconds since the clock's reset.
+    float time(double system);
+    void togglePause();
+    bool isPaused() const { return paused; }
+    // Moves picture and music by `milliseconds` from the time last shown, never below 0; past
+    // the timeline's end the run ends as it does when the end is played.
+    void seekBy(double milliseconds);
+
+private:
+    cSoundtrack* sound = nullptr;
+    cPictureClock picture;
+    bool begun = false;
+    bool paused = false;
+    double start = 0.0;
+    float shown = 0.0f;
+};
