@@ -103,6 +103,7 @@ protected:
         cPart* fresh = new T();
         placeLike(fresh, old);
         *std::find(demo->parts.begin(), demo->parts.end(), old) = fresh;
+        delete static_cast<T*>(old);
         fresh->setup();
     }
 
@@ -118,6 +119,7 @@ protected:
     static void removeProbe(cProbe* probe)
     {
         demo->parts.erase(std::find(demo->parts.begin(), demo->parts.end(), probe));
+        delete probe;
     }
 
     // Every frame of the grid from `from`, then `to` itself, as the render tool draws them.
