@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     }
     demo.dataFolder = locateDataFolder(commandLine.options.dataFolder, "kestrune");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
+    demo.frame.aspect = commandLine.options.aspect;
     addTimeline(demo);
     demo.window = new cWindow(windowProc);
     demo.music = new cMusic();

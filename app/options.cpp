@@ -11,6 +11,13 @@ struct cOption {
 };
 
 const cOption options[] = {
+    {"--aspect", "keep|fill", "keep: the 4:3 picture with black bars (default); fill: stretched",
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         if (!parseAspect(value, parsed.options.aspect)) {
+             parsed.action = cAction::fail;
+             parsed.text = "bad value for --aspect: \"" + value + "\" (expected keep or fill)";
+         }
+     }},
     {"--data", "DIR", "load the assets from DIR (see ASSETS below)",
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
     {"--help", nullptr, "show this help and exit",
@@ -27,7 +34,8 @@ std::string helpText()
         "runs to its end. Escape or closing the window ends it early.\n";
     for (const cOption& option : options) {
         std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
-        left.resize(16, ' ');
+        // A long option and its value take a line of their own, so the help column stays put.
+        left = left.size() < 16 ? left + std::string(16 - left.size(), ' ') : left + "\n" + std::string(16, ' ');
         text += left + option.help + "\n";
     }
     text +=

@@ -2,8 +2,11 @@
 // The player's command line: a table of options, so new ones are one row each.
 #include <string>
 
+#include "engine/frame.h"
+
 struct cPlayerOptions {
     std::string dataFolder;  // --data, empty when not given
+    cAspect aspect = cAspect::keep;
 };
 
 struct cParsedCommandLine {

@@ -125,7 +125,7 @@ void measure(int width, int height, const std::string& assets)
         std::fprintf(stderr, "bench_frames: no GL context: %s\n", error.c_str());
         std::exit(1);
     }
-    demo.frame = {width, height};
+    demo.frame.setWindowSize(width, height);
     demo.frame.setProjection();
     const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();

@@ -11,7 +11,7 @@ bool cDemo::run(cClock& clock)
         return false;
     }
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
-    frame = {width, height};
+    frame.setWindowSize(width, height);
     frame.setProjection();
     music->init(musicFile);
     if (!loadData()) {
