@@ -126,7 +126,6 @@ void measure(int width, int height, const std::string& assets)
         std::exit(1);
     }
     demo.frame.setWindowSize(width, height);
-    demo.frame.setProjection();
     const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();
     demo.renderFrame(0.0f);

@@ -12,23 +12,29 @@ bool parseAspect(const std::string& text, cAspect& aspect)
     return true;
 }
 
-void cFrame::setWindowSize(int newWidth, int newHeight)
+void cFrame::placeIn(int newWindowWidth, int newWindowHeight)
 {
-    windowWidth = newWidth;
-    windowHeight = newHeight;
-    width = newWidth;
-    height = newHeight;
+    windowWidth = newWindowWidth;
+    windowHeight = newWindowHeight;
+    width = windowWidth;
+    height = windowHeight;
     if (aspect == cAspect::keep) {
         // Whole pixels: the wider side loses the remainder, split evenly between the bars.
         // A sliver of a window still gets a pixel, so the projection's ratio stays finite.
-        if (static_cast<long long>(newWidth) * 3 > static_cast<long long>(newHeight) * 4) {
-            width = std::max(1, newHeight * 4 / 3);
+        if (static_cast<long long>(windowWidth) * 3 > static_cast<long long>(windowHeight) * 4) {
+            width = std::max(1, windowHeight * 4 / 3);
         } else {
-            height = std::max(1, newWidth * 3 / 4);
+            height = std::max(1, windowWidth * 3 / 4);
         }
     }
     x = (windowWidth - width) / 2;
     y = (windowHeight - height) / 2;
+}
+
+void cFrame::setWindowSize(int newWindowWidth, int newWindowHeight)
+{
+    placeIn(newWindowWidth, newWindowHeight);
+    setProjection();
 }
 
 void cFrame::setProjection() const

@@ -20,8 +20,11 @@ struct cFrame {
     int windowHeight = 0;
     cAspect aspect = cAspect::keep;
 
-    // Places the picture in a window of this size for the aspect; call setProjection after.
-    void setWindowSize(int newWidth, int newHeight);
+    // Places the picture in a window of this size for the aspect, without touching the GL.
+    void placeIn(int newWindowWidth, int newWindowHeight);
+    // The one call when the window gets its size or a new one: places the picture and sets
+    // the projection over it.
+    void setWindowSize(int newWindowWidth, int newWindowHeight);
     bool coversWindow() const { return width == windowWidth && height == windowHeight; }
     // Viewport and scissor over the picture, the scenes' 45 degree perspective and an identity
     // model-view, which is the matrix mode left current.

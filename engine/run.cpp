@@ -12,7 +12,6 @@ bool cDemo::run(cClock& clock)
     }
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
     frame.setWindowSize(width, height);
-    frame.setProjection();
     music->init(musicFile);
     if (!loadData()) {
         window->destroy();

@@ -84,7 +84,7 @@ TEST(AspectKept, PictureIsTheLargestCentred4x3Rectangle)
         SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
         cFrame frame;
         frame.aspect = c.aspect;
-        frame.setWindowSize(c.windowWidth, c.windowHeight);
+        frame.placeIn(c.windowWidth, c.windowHeight);
         EXPECT_EQ(frame.x, c.x);
         EXPECT_EQ(frame.y, c.y);
         EXPECT_EQ(frame.width, c.width);
@@ -157,7 +157,6 @@ TEST(AspectKept, LoadingScreenKeepsTheBarsBlack)
     cGlContext gl(320, 180);
     cMainDemo demo(1u);
     demo.frame.setWindowSize(320, 180);
-    demo.frame.setProjection();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

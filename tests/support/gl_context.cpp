@@ -11,7 +11,6 @@ cGlContext::cGlContext(int width, int height)
     }
     frame.aspect = cAspect::fill;
     frame.setWindowSize(width, height);
-    frame.setProjection();
     glReadBuffer(GL_BACK);
 }
 

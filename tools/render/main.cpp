@@ -266,7 +266,6 @@ public:
         // The parts see the frame size, not the helper window's.
         demo.frame.aspect = options.aspect;
         demo.frame.setWindowSize(options.width, options.height);
-        demo.frame.setProjection();
         music.init(demo.musicFile);
         demo.music = &music;
         demo.loadData();
