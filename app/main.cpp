@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     }
     demo.dataFolder = locateDataFolder(options.dataFolder, "");
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
+    demo.frame.aspect = commandLine.options.aspect;
     addTimeline(demo);
     demo.playback.setStart(options.start);
     window = new cWindow(windowProc);

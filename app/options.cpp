@@ -85,6 +85,13 @@ const cOption options[] = {
              refuse(parsed, "--vsync wants on, off or adaptive, not \"" + value + "\"");
          }
      }},
+    {"--aspect", "keep|fill", "keep: the 4:3 picture with black bars (default); fill:\n"
+     "the picture stretched over the window",
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         if (!parseAspect(value, parsed.options.aspect)) {
+             refuse(parsed, "bad value for --aspect: \"" + value + "\" (expected keep or fill)");
+         }
+     }},
     {"--data", "DIR", "load the assets from DIR (see ASSETS below)",
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
     {"--start", "TIME", "start the timeline and music at TIME: ms, or seconds as 90s",

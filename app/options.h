@@ -5,6 +5,7 @@
 
 #include "app/display_modes.h"
 #include "app/window.h"
+#include "engine/frame.h"
 
 struct cPlayerOptions {
     std::string dataFolder;              // --data, empty when not given
@@ -13,6 +14,7 @@ struct cPlayerOptions {
     bool noDialog = false;               // --no-dialog
     cVsync vsync = cVsync::on;           // --vsync
     double start = 0.0;                  // --start, milliseconds into the timeline
+    cAspect aspect = cAspect::keep;      // --aspect
 };
 
 struct cParsedCommandLine {

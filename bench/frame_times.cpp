@@ -125,8 +125,7 @@ void measure(int width, int height, const std::string& assets)
         std::fprintf(stderr, "bench_frames: no GL context: %s\n", error.c_str());
         std::exit(1);
     }
-    demo.frame = {width, height};
-    demo.frame.setProjection();
+    demo.frame.setWindowSize(width, height);
     const auto loadBegin = std::chrono::steady_clock::now();
     demo.loadData();
     demo.renderFrame(0.0f);

@@ -64,6 +64,7 @@ const std::vector<cPart*>& cDemo::selectParts(float time)
 bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
+    frame.clearBars();
     for (cPart* part : active) {
         part->prepare();
         checkGlErrors(*part, "prepare");
@@ -102,6 +103,7 @@ void cDemo::checkGlErrors(const cPart& part, const char* call)
 
 void cDemo::showProgress(float fraction)
 {
+    frame.clearBars();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScreenQuadCentered(nullptr, 0.5f, 0.5f, fraction, 0.2f, cVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
     if (window) window->swapBuffers();

@@ -20,6 +20,7 @@ cMainDemo::cMainDemo(std::optional<std::uint32_t> seed)
 
 void cMainDemo::showProgress(float fraction)
 {
+    frame.clearBars();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);

@@ -39,6 +39,5 @@ bool cDemo::run(cClock& clock)
 void cDemo::resizeFrame(int newWidth, int newHeight)
 {
     if (newWidth <= 0 || newHeight <= 0) return;
-    frame = {newWidth, newHeight};
-    frame.setProjection();
+    frame.setWindowSize(newWidth, newHeight);
 }

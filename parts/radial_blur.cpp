@@ -54,8 +54,9 @@ float cRadialBlur::copySize(int copy) const
 
 void cRadialBlur::setup()
 {
-    // The scene is drawn into a square in the frame's corner and copied from there, so a frame
-    // narrower than the square would leave most of it outside: such frames get a smaller one.
+    // The scene is drawn into a square in the picture's lower-left corner and copied from there,
+    // so a picture narrower than the square would leave most of it outside: such pictures get a
+    // smaller one.
     int side = largestCapture;
     while (side > 1 && side > std::max(owner->frame.width, owner->frame.height)) side /= 2;
     texture.createEmpty(side, side, 3, GL_RGB);
@@ -69,11 +70,11 @@ void cRadialBlur::setup()
 }
 
 // Runs before any part draws, so the clear and the scene land in the captured square.
-void cRadialBlur::prepare() { glViewport(0, 0, texture.width, texture.height); }
+void cRadialBlur::prepare() { glViewport(owner->frame.x, owner->frame.y, texture.width, texture.height); }
 
 void cRadialBlur::draw(float)
 {
-    texture.copyFromFrameBuffer();
+    texture.copyFromFrameBuffer(owner->frame.x, owner->frame.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     owner->frame.setProjection();

@@ -112,10 +112,10 @@ void cTexture::bind(int unit) const
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
-void cTexture::copyFromFrameBuffer() const
+void cTexture::copyFromFrameBuffer(int x, int y) const
 {
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, id);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
 }

@@ -30,7 +30,8 @@ public:
     void releasePixels();
     // A texture that never got pixels binds name 0, so drawing with it is untextured.
     void bind(int unit) const;
-    void copyFromFrameBuffer() const;
+    // Fills the texture from the framebuffer's pixels with their lower-left corner at (x, y).
+    void copyFromFrameBuffer(int x, int y) const;
 
     // Bytes per texel of a pixel format (1 to 4).
     static int bytesPerTexel(GLenum format);

@@ -35,8 +35,14 @@ TEST(PlayerOptions, ReadsEachOptionAndRefusesWhatItDoesNotKnow)
         cAction action;
         const char* dataFolder;
         const char* text;  // a part of the text that must be there
+        cAspect aspect = cAspect::keep;
     } cases[] = {
         {{}, cAction::run, "", ""},
+        {{"--aspect", "fill"}, cAction::run, "", "", cAspect::fill},
+        {{"--aspect", "fill", "--aspect", "keep"}, cAction::run, "", ""},
+        {{"--aspect", "sideways"}, cAction::fail, "", "bad value for --aspect: \"sideways\" (expected keep or fill)"},
+        {{"--aspect"}, cAction::fail, "", "missing keep|fill after --aspect"},
+        {{"--help"}, cAction::help, "", "--aspect keep|fill"},
         {{"--data", "/srv/assets"}, cAction::run, "/srv/assets", ""},
         {{"--data", "a", "--data", "b"}, cAction::run, "b", ""},
         {{"--help"}, cAction::help, "", "--data DIR"},
@@ -53,6 +59,7 @@ TEST(PlayerOptions, ReadsEachOptionAndRefusesWhatItDoesNotKnow)
         const cParsedCommandLine parsed = parse(c.arguments);
         EXPECT_EQ(parsed.action, c.action);
         EXPECT_EQ(parsed.options.dataFolder, c.dataFolder);
+        EXPECT_EQ(parsed.options.aspect, c.aspect);
         EXPECT_NE(parsed.text.find(c.text), std::string::npos) << parsed.text;
     }
 }

@@ -44,6 +44,7 @@ TEST(RenderToolArguments, BadArgumentsExitWithTwoAndSayWhatIsWrong)
         {"--video x.mp4 --size 161x120", "--video needs an even width and height"},
         {"--seed -3 --frames 0 --out x", "--seed must be a whole number"},
         {"--frames", "missing value after --frames"},
+        {"--aspect sideways --frames 0 --out x", "bad value for --aspect: \"sideways\" (expected keep or fill)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -58,7 +59,7 @@ TEST(RenderToolArguments, HelpDescribesTheOptions)
 {
     const cRun result = run("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--size", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--quiet"}) {
+    for (const char* option : {"--size", "--aspect", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--quiet"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }

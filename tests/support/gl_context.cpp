@@ -9,8 +9,8 @@ cGlContext::cGlContext(int width, int height)
     if (!window.create("Kestrune test", width, height, false, 0)) {
         throw std::runtime_error("no GL context (is the test running under Xvfb?)");
     }
-    frame = {width, height};
-    frame.setProjection();
+    frame.aspect = cAspect::fill;
+    frame.setWindowSize(width, height);
     glReadBuffer(GL_BACK);
 }
 

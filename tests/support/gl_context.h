@@ -12,7 +12,8 @@ public:
     cGlContext(int width = 64, int height = 64);
     ~cGlContext();
     cWindow window;
-    // The window's whole area, its projection set, as the run sets it for the parts.
+    // The window's whole area (whatever its shape), its projection set, as the run sets it for
+    // the parts.
     cFrame frame;
 
     // RGBA bytes of the back buffer, bottom row first as OpenGL returns them.

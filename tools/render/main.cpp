@@ -32,8 +32,9 @@
 namespace {
 
 const char* usage =
-    "usage: kestrune-render [--size WxH] [--seed N] [--fps F] [--from MS] [--to MS] [--quiet]\n"
-    "                       [--data DIR] (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
+    "usage: kestrune-render [--size WxH] [--aspect keep|fill] [--seed N] [--fps F] [--from MS]\n"
+    "                       [--to MS] [--quiet] [--data DIR]\n"
+    "                       (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
     "       kestrune-render --help | --version\n"
     "Renders the production offline, every frame from --from at F frames per second, with the\n"
     "music's spectrum taken from the decoded track at each frame's time.\n"
@@ -43,6 +44,9 @@ const char* usage =
     "                             yuv420p) with the music of the same span (AAC); needs ffmpeg\n"
     "                             and an even width and height; shows a progress bar\n"
     "  --size WxH    frame size (default 1280x720)\n"
+    "  --aspect keep|fill\n"
+    "                keep: the 4:3 picture centred in the frame with black bars (default);\n"
+    "                fill: the picture stretched over the whole frame\n"
     "  --seed N      random seed, so the same arguments give the same pixels (default 1)\n"
     "  --fps F       frames per second of the fixed clock (default 60)\n"
     "  --from MS     first frame's time (default 0)\n"
@@ -66,6 +70,7 @@ const char* usage =
 struct cOptions {
     int width = 1280;
     int height = 720;
+    cAspect aspect = cAspect::keep;
     unsigned seed = 1;
     double fps = 60.0;
     double from = 0.0;
@@ -164,6 +169,8 @@ cOptions parseOptions(int argc, char** argv)
                 options.width <= 0 || options.height <= 0 || options.width > 8192 || options.height > 8192) {
                 fail(2, "bad size \"" + value + "\" (expected WxH)");
             }
+        } else if (option == "--aspect") {
+            if (!parseAspect(value, options.aspect)) fail(2, "bad value for --aspect: \"" + value + "\" (expected keep or fill)");
         } else if (option == "--seed") {
             const double seed = parseNumber(value, "--seed");
             if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) fail(2, "--seed must be a whole number");
@@ -257,8 +264,8 @@ public:
             fail(1, error.empty() ? "cannot open a GL context" : error);
         }
         // The parts see the frame size, not the helper window's.
-        demo.frame = {options.width, options.height};
-        demo.frame.setProjection();
+        demo.frame.aspect = options.aspect;
+        demo.frame.setWindowSize(options.width, options.height);
         music.init(demo.musicFile);
         demo.music = &music;
         demo.loadData();
