@@ -4,6 +4,7 @@
 #   setup.sh          what building and playing need
 #   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
+#   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$root/build-logs/setup.log"
@@ -19,10 +20,12 @@ for option in "$@"; do
   case "$option" in
     --test)
       packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
+    --bench)
+      packages+=(openbox) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test or --tools)" >&2
+      echo "setup: unknown option $option (expected --test, --bench or --tools)" >&2
       exit 2 ;;
   esac
 done
