@@ -52,6 +52,9 @@ class ProductionFrames : public testing::Test {
 protected:
     static inline cGlContext* context = nullptr;
     static inline cMainDemo* demo = nullptr;
+    // Scenes swapped out, kept until the process ends as the demo keeps its own parts (what
+    // their setup made is theirs and is never freed); on the heap, so no exit destroys the list.
+    static inline std::vector<cPart*>* retired = new std::vector<cPart*>();
 
     static void SetUpTestSuite()
     {
@@ -72,11 +75,8 @@ protected:
         glPushAttrib(GL_ALL_ATTRIB_BITS);
     }
 
-    static void TearDownTestSuite()
-    {
-        delete demo;
-        delete context;
-    }
+    // The demo and its parts stay until the process ends, as in the player.
+    static void TearDownTestSuite() { delete context; }
 
     // The timeline's part of this class.
     template <class T>
@@ -103,7 +103,7 @@ protected:
         cPart* fresh = new T();
         placeLike(fresh, old);
         *std::find(demo->parts.begin(), demo->parts.end(), old) = fresh;
-        delete static_cast<T*>(old);
+        retired->push_back(old);
         fresh->setup();
     }
 
