@@ -22,6 +22,7 @@
 #include "app/window.h"
 #include "engine/main_demo.h"
 #include "engine/part.h"
+#include "parts/cube_field.h"
 #include "parts/script.h"
 #include "resources/folder_scan.h"
 #include "resources/frame_target.h"
@@ -112,6 +113,46 @@ double decodeOnly(const std::string& folder)
     return since(begin);
 }
 
+// Median finished frame time over the second half of twice framesPerSegment frames at 60 fps
+// from `start`, so particle systems evolve as in the demo.
+cFigures segmentFigures(cDemo& demo, float start, std::vector<double>* submitted, std::vector<double>* processor)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < framesPerSegment * 2; ++i) {
+        const float time = start + 1000.0f / 60.0f * static_cast<float>(i);
+        const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
+        if (i < framesPerSegment) continue;
+        samples.push_back(frame.finished);
+        if (submitted) submitted->push_back(frame.submitted);
+        if (processor) processor->push_back(frame.processor);
+    }
+    return figures(samples);
+}
+
+// The cube field's frame time against its number of cubes: half, as made, and double.
+void measureCubeCounts(cDemo& demo)
+{
+    auto row = std::find_if(demo.parts.begin(), demo.parts.end(),
+                            [](cPart* part) { return dynamic_cast<cPart03*>(part) != nullptr; });
+    if (row == demo.parts.end()) return;
+    cPart* made = *row;
+    std::printf("cube field by cube count (the production has 80 x 80):\n");
+    for (const auto& [columns, rows] : {std::pair{57, 56}, {80, 80}, {113, 113}}) {
+        auto* field = new cPart03(columns, rows);
+        field->start = made->start;
+        field->end = made->end;
+        field->layer = made->layer;
+        field->owner = made->owner;
+        field->setup();
+        *row = field;
+        const cFigures f = segmentFigures(demo, made->start, nullptr, nullptr);
+        std::printf("  %3d x %3d = %5d cubes: median %.2f ms, %.1f fps\n", columns, rows, columns * rows, f.median,
+                    1000.0 / f.median);
+        // The field is left alive, as the demo leaves its parts: parts are never deleted.
+        *row = made;
+    }
+}
+
 void measure(int width, int height, const std::string& assets)
 {
     cMainDemo demo(1);
@@ -144,21 +185,13 @@ void measure(int width, int height, const std::string& assets)
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
     for (const cSegment& segment : segments(demo)) {
-        // Frames at 60 fps from the segment's start, so particle systems evolve as in the demo.
-        std::vector<double> samples, submitSamples, processorSamples;
-        for (int i = 0; i < framesPerSegment * 2; ++i) {
-            const float time = segment.start + 1000.0f / 60.0f * static_cast<float>(i);
-            const cFrameTime frame = timeFrame([&] { demo.renderFrame(time); });
-            if (i < framesPerSegment) continue;
-            samples.push_back(frame.finished);
-            submitSamples.push_back(frame.submitted);
-            processorSamples.push_back(frame.processor);
-        }
-        const cFigures f = figures(samples);
+        std::vector<double> submitSamples, processorSamples;
+        const cFigures f = segmentFigures(demo, segment.start, &submitSamples, &processorSamples);
         std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,
                     1000.0 / f.median, f.median / floor.median, figures(submitSamples).median,
                     figures(processorSamples).median);
     }
+    if (width == 800) measureCubeCounts(demo);
     demo.window->destroy();
 }
 
@@ -167,7 +200,8 @@ void measure(int width, int height, const std::string& assets)
 int main(int argc, char** argv)
 {
     const std::string assets = locateDataFolder("", "bench_frames");
-    std::vector<std::pair<int, int>> sizes = {{800, 600}, {1280, 720}};
+    // The scaling table: how each scene's cost grows with the picture's size.
+    std::vector<std::pair<int, int>> sizes = {{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
     if (argc == 2) {
         int w = 0, h = 0;
         if (std::sscanf(argv[1], "%dx%d", &w, &h) != 2) {
