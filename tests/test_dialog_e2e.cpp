@@ -29,8 +29,7 @@ const cDialogCase dialogCases[] = {
 TEST(DialogEndToEnd, DialogCancelsOrStartsTheDemo)
 {
     const cXServer xServer;
-    ASSERT_FALSE(xServer.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", xServer.display.c_str(), 1);
+    ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
     const cXWindow root = rootWindow();
     ASSERT_GT(root.width, 0) << "xwininfo cannot read the root window";
 

@@ -61,8 +61,7 @@ std::string answer(const cModeList& list, bool fullscreen, const std::string& ke
 TEST(DialogKeys, EnterPressesTheFocusedButtonOnTheDefaultRow)
 {
     const cXServer xServer;
-    ASSERT_FALSE(xServer.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", xServer.display.c_str(), 1);
+    ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
     const std::optional<cModeList> list = buildModeList(
         {argb(1920, 1080, 60), argb(1280, 1024, 60), argb(1024, 768, 75), argb(1024, 768, 60), argb(800, 600, 75),
          argb(800, 600, 60), argb(640, 480, 60)},

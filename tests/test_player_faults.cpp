@@ -92,8 +92,7 @@ const cSignalCase signalCases[] = {
 TEST_F(PlayerFaults, StopSignalsEndEveryPhaseWithTheSignalsStatus)
 {
     const cXServer xServer;
-    ASSERT_FALSE(xServer.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", xServer.display.c_str(), 1);
+    ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
 
     for (const cSignalCase& c : signalCases) {
         SCOPED_TRACE(c.what);
@@ -117,8 +116,7 @@ TEST_F(PlayerFaults, ALostDisplayEndsThePlayerWithOneLineAndStatusOne)
     for (const cPhase phase : {cPhase::dialog, cPhase::playing}) {
         SCOPED_TRACE(phase == cPhase::dialog ? "in the dialog" : "while playing");
         cXServer xServer;
-        ASSERT_FALSE(xServer.display.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", xServer.display.c_str(), 1);
+        ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
         cProgram player(playerArguments(phase), KESTRUNE_SOURCE_DIR, errors);
         ASSERT_TRUE(reachPhase(player, phase)) << "the player ended before the phase";
 

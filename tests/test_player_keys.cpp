@@ -50,8 +50,7 @@ protected:
     {
         std::filesystem::create_directories(emptyData);
         xServer = std::make_unique<cXServer>();
-        ASSERT_FALSE(xServer->display.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", xServer->display.c_str(), 1);
+        ASSERT_TRUE(xServer->use()) << "Xvfb did not start";
     }
     void TearDown() override { std::filesystem::remove_all(emptyData); }
 

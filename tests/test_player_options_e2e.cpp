@@ -61,8 +61,7 @@ protected:
 TEST_F(PlayerOptionsEndToEnd, TheDisplayOptionsChooseTheWindowBeforeItOpens)
 {
     const cXServer xServer;
-    ASSERT_FALSE(xServer.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", xServer.display.c_str(), 1);
+    ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
     const cXWindow root = rootWindow();
     ASSERT_EQ(root.width, 1152) << "xwininfo cannot read the root window";
     const std::string errors = scratch + "/stderr.txt";

@@ -113,3 +113,10 @@ cXServer::cXServer()
     close(ready[0]);
     if (count > 0) display = ":" + std::to_string(std::atoi(number));
 }
+
+bool cXServer::use() const
+{
+    if (display.empty()) return false;
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
+}

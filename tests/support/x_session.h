@@ -62,6 +62,9 @@ public:
 class cXServer {
 public:
     cXServer();
+    // Points this process's DISPLAY, and so every program it starts, at the server; false when
+    // the server did not start.
+    bool use() const;
 
     std::unique_ptr<cProgram> server;
     std::string display;
