@@ -5,8 +5,10 @@
 // program's own work plus the driver's vertex processing and any read-back that waits for the
 // picture. The process column is the processor time of all the process's threads (the
 // rasteriser's included) per frame: on a loaded machine it still tells what a quiet one does,
-// whose frame takes between half of it (both cores busy) and all of it. Start-up is the time from the start of loading to the first finished frame, beside
-// decoding the same PNG files alone.
+// whose frame takes between half of it (both cores busy) and all of it. Start-up is the time
+// from before the window opens to the first finished frame, beside decoding the same PNG files
+// alone. Without arguments it runs at 64x48 (the program's own work) and the four sizes of the
+// scaling table, then prints that table.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -153,8 +155,18 @@ void measureCubeCounts(cDemo& demo)
     }
 }
 
-void measure(int width, int height, const std::string& assets)
+struct cSceneRow {
+    std::string name;
+    double median;
+    double floor;
+};
+
+// Start-up, the floor and every segment at one size; returns each segment's median.
+std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
 {
+    // From before the window opens, as a process start would: window, context, loading and
+    // the first finished frame.
+    const auto begin = std::chrono::steady_clock::now();
     cMainDemo demo(1);
     demo.dataFolder = assets;
     demo.setDisplayMode(width, height, 0, false);
@@ -171,7 +183,8 @@ void measure(int width, int height, const std::string& assets)
     demo.loadData();
     demo.renderFrame(0.0f);
     glFinish();
-    const double startUp = since(loadBegin);
+    const double loading = since(loadBegin);
+    const double startUp = since(begin);
     const double decoding = decodeOnly(demo.dataFolder);
 
     std::vector<double> floorSamples;
@@ -179,20 +192,54 @@ void measure(int width, int height, const std::string& assets)
         floorSamples.push_back(timeFrame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }).finished);
     }
     const cFigures floor = figures(floorSamples);
-    std::printf("\n%dx%d, start-up (loading to first frame): %.0f ms; decoding the PNG files only: %.0f ms\n", width,
-                height, startUp, decoding);
+    std::printf("\n%dx%d%s\n", width, height,
+                width < 320 ? ": the program's own work (fill costs next to nothing at this size)" : "");
+    std::printf("start-up (window, loading, first frame): %.0f ms, of which loading to first frame %.0f ms; "
+                "decoding the PNG files alone, one after another: %.0f ms\n",
+                startUp, loading, decoding);
     std::printf("floor (clear only): median %.2f ms\n", floor.median);
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
+    std::vector<cSceneRow> rows;
     for (const cSegment& segment : segments(demo)) {
         std::vector<double> submitSamples, processorSamples;
         const cFigures f = segmentFigures(demo, segment.start, &submitSamples, &processorSamples);
         std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,
                     1000.0 / f.median, f.median / floor.median, figures(submitSamples).median,
                     figures(processorSamples).median);
+        rows.push_back({segment.name, f.median, floor.median});
     }
     if (width == 800) measureCubeCounts(demo);
     demo.window->destroy();
+    return rows;
+}
+
+// Frames per second each scene must reach at 1280x720: the cube field is allowed fewer.
+double targetFps(const std::string& scene) { return scene == partName(cPart03(1, 1)) ? 40.0 : 60.0; }
+
+// Every size side by side, as fps and multiple of that size's floor, with the 1280x720 targets.
+void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<cSceneRow>>& results)
+{
+    std::printf("\nscaling: fps (multiple of the floor) per size; target at 1280x720\n%-14s", "segment");
+    for (const auto& [w, h] : sizes) std::printf(" %17s", (std::to_string(w) + "x" + std::to_string(h)).c_str());
+    std::printf("   target\n");
+    for (std::size_t scene = 0; scene < results.front().size(); ++scene) {
+        const std::string& name = results.front()[scene].name;
+        std::printf("%-14s", name.c_str());
+        std::string verdict;
+        for (std::size_t size = 0; size < sizes.size(); ++size) {
+            const cSceneRow& row = results[size][scene];
+            std::printf(" %8.1f (%5.1fx)", 1000.0 / row.median, row.median / row.floor);
+            if (sizes[size] == std::pair{1280, 720}) {
+                verdict = 1000.0 / row.median >= targetFps(name) ? " met" : " MISSED";
+            }
+        }
+        if (!verdict.empty()) std::printf("   %.0f fps%s", targetFps(name), verdict.c_str());
+        if (sizes.front().first < 320) {
+            std::printf("   own work %s", results.front()[scene].median < 1.0 ? "< 1 ms" : ">= 1 ms");
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -200,17 +247,20 @@ void measure(int width, int height, const std::string& assets)
 int main(int argc, char** argv)
 {
     const std::string assets = locateDataFolder("", "bench_frames");
-    // The scaling table: how each scene's cost grows with the picture's size.
-    std::vector<std::pair<int, int>> sizes = {{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
+    // 64x48 first: where fill costs nothing, a frame's time is the program's own work and
+    // the driver's vertex work. Then the scaling table's sizes.
+    std::vector<std::pair<int, int>> sizes = {{64, 48}, {640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
     if (argc == 2) {
         int w = 0, h = 0;
-        if (std::sscanf(argv[1], "%dx%d", &w, &h) != 2) {
+        if (std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
             std::fprintf(stderr, "usage: bench_frames [WxH]\n");
             return 2;
         }
         sizes = {{w, h}};
     }
-    for (const auto& [w, h] : sizes) measure(w, h, assets);
+    std::vector<std::vector<cSceneRow>> results;
+    for (const auto& [w, h] : sizes) results.push_back(measure(w, h, assets));
+    if (sizes.size() > 1) printScalingTable(sizes, results);
     SDL_Quit();
     return 0;
 }
