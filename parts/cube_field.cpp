@@ -36,8 +36,8 @@ constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
 constexpr int spectrumSize = 1024;
-// The field repeats the mesh once per cube (and its triangles twice): past this many
-// vertices in all it is left out, past this many triangles the mesh is cut short.
+// The field repeats the mesh once per cube: past this many vertices in all it is left out,
+// past this many triangles the mesh is cut short.
 constexpr std::size_t maxFieldVertices = std::size_t{1} << 22;
 constexpr std::size_t maxFieldTriangles = std::size_t{1} << 22;
 // Program parameters the pulse program binds besides the columns' swings.
@@ -184,11 +184,10 @@ void cPart03::draw(float time)
         if (pulseProgram) glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(j), swing, 0.0f, 0.0f, 0.0f);
     }
     if (!mesh) return;
-    orderCubesInView(eye);
+    listCubesInView();
     if (!pulseProgram) stretchField();
     listTriangles();
     glEnable(GL_FOG);
-    glEnable(GL_LIGHTING);
     drawField();
 }
 
@@ -259,9 +258,11 @@ void cPart03::buildPulseProgram()
 // Cubes wholly outside the view would give no pixel: they are left out before the GL shades
 // their corners. Each cube's box, widened by a margin far above rounding, is tested against
 // the six planes of the view in the field's own space (projection times model-view).
-// Nearest cubes are listed first, so the depth test turns most hidden pixels away before
-// they are shaded.
-void cPart03::orderCubesInView(const cVector3& eye)
+// Cubes that cross the view's edge come first: the driver clips triangles in batches of
+// corners, and a batch with no corner outside takes its much quicker way. Within each group
+// the nearest cubes come first, so the depth test turns most hidden pixels away before they
+// are shaded.
+void cPart03::listCubesInView()
 {
     GLfloat modelview[16], projection[16], clip[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -280,7 +281,7 @@ void cPart03::orderCubesInView(const cVector3& eye)
         const float sign = p % 2 == 0 ? 1.0f : -1.0f;
         for (int c = 0; c < 4; ++c) planes[p][c] = clip[c * 4 + 3] + sign * clip[c * 4 + axis];
     }
-    // The eye is where the model-view takes the origin: minus the translation turned back.
+    // The eye is the point the model-view takes to the origin: the translation, turned back.
     const float* m = modelview;
     fieldEye.set(-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]), -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
                  -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]));
@@ -297,19 +298,23 @@ void cPart03::orderCubesInView(const cVector3& eye)
             const float z0 = height * meshLow.z, z1 = height * meshHigh.z;
             const float zs[2] = {std::min(z0, z1) - margin, std::max(z0, z1) + margin};
             bool inView = true;
+            bool crossesEdge = false;
             for (const float* plane : planes) {
-                // The box's corner furthest along the plane's inside.
+                // The box's corners furthest along the plane's inside and furthest outside.
                 const float reach = plane[0] * xs[plane[0] > 0.0f] + plane[1] * ys[plane[1] > 0.0f] +
                                     plane[2] * zs[plane[2] > 0.0f] + plane[3];
                 if (reach < 0.0f) {
                     inView = false;
                     break;
                 }
+                const float least = plane[0] * xs[plane[0] <= 0.0f] + plane[1] * ys[plane[1] <= 0.0f] +
+                                    plane[2] * zs[plane[2] <= 0.0f] + plane[3];
+                crossesEdge = crossesEdge || least < 0.0f;
             }
             if (!inView) continue;
-            const float dx = x - eye.x;
-            const float dy = y - eye.y;
-            drawOrder.emplace_back(dx * dx + dy * dy, static_cast<std::uint32_t>(cube));
+            const float dx = x - fieldEye.x;
+            const float dy = y - fieldEye.y;
+            drawOrder.emplace_back(!crossesEdge, dx * dx + dy * dy, static_cast<std::uint32_t>(cube));
         }
     }
     std::sort(drawOrder.begin(), drawOrder.end());
@@ -327,7 +332,7 @@ void cPart03::listTriangles()
     // lighting needs to pick the lit side.
     const float winding = orientation != 0 ? static_cast<float>(orientation) : 1.0f;
     std::size_t listed = 0;
-    for (const auto& [distance, cube] : drawOrder) {
+    for (const auto& [inside, distance, cube] : drawOrder) {
         const std::uint32_t first = static_cast<std::uint32_t>(cube * vertices);
         const float height = frameHeights[cube];
         const bool swap = winding * height < 0.0f;
@@ -356,7 +361,7 @@ void cPart03::listTriangles()
 void cPart03::stretchField()
 {
     const std::size_t vertices = mesh->vertexCount;
-    for (const auto& [distance, cube] : drawOrder) {
+    for (const auto& [inside, distance, cube] : drawOrder) {
         const float height = frameHeights[cube];
         const float inverse = height != 0.0f ? 1.0f / height : 0.0f;
         cVector3* positions = &fieldPositions[cube * vertices];

@@ -3,7 +3,7 @@
 // from a camera on a key-framed path.
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "engine/part.h"
@@ -41,8 +41,9 @@ private:
     // This frame's triangles: those of the cubes in view, nearest cube first.
     std::vector<std::uint32_t> fieldIndices;
     cVertexBuffers fieldBuffers;
-    // Squared distance from the eye across the plane, and the cube; sorted nearest first.
-    std::vector<std::pair<float, std::uint32_t>> drawOrder;
+    // The cubes in view: whether wholly inside it, squared distance from the eye across the
+    // plane, and the cube; in the order they are drawn.
+    std::vector<std::tuple<bool, float, std::uint32_t>> drawOrder;
     // Stretches the cubes on the GPU; null on a driver without vertex programs, or with too few
     // program parameters for one per column, where the processor stretches the arrays instead.
     std::unique_ptr<cShader> pulseProgram;
@@ -66,7 +67,7 @@ private:
     void fitMesh();
     void buildField();
     void buildPulseProgram();
-    void orderCubesInView(const cVector3& eye);
+    void listCubesInView();
     void listTriangles();
     void stretchField();
     void drawField();
