@@ -397,12 +397,11 @@ void cPart03::drawField()
         glEnable(GL_NORMALIZE);
     }
     fieldBuffers.draw();
-    if (pulseProgram) {
-        glDisable(GL_VERTEX_PROGRAM_ARB);
-        glDisable(GL_VERTEX_PROGRAM_TWO_SIDE_ARB);
+    glDisable(pulseProgram ? GL_VERTEX_PROGRAM_ARB : GL_NORMALIZE);
+    if (orientation != 0) {
+        glDisable(GL_CULL_FACE);
     } else {
-        glDisable(GL_NORMALIZE);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+        if (pulseProgram) glDisable(GL_VERTEX_PROGRAM_TWO_SIDE_ARB);
     }
-    glDisable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
 }

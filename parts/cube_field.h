@@ -38,7 +38,7 @@ private:
     std::vector<cVector3> fieldNormals;
     // Per vertex: its cube's base height (u) and column (v), all the pulse program needs.
     std::vector<cTexCoord> fieldCubes;
-    // This frame's triangles: those of the cubes in view, nearest cube first.
+    // This frame's triangles: the faces the cubes in view turn to the eye, in their order.
     std::vector<std::uint32_t> fieldIndices;
     cVertexBuffers fieldBuffers;
     // The cubes in view: whether wholly inside it, squared distance from the eye across the
