@@ -3,12 +3,13 @@
 // from a camera on a key-framed path.
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "engine/part.h"
 #include "math/curve.h"
 #include "math/vector.h"
+#include "resources/shader.h"
 #include "resources/vertex_buffers.h"
 
 class cMesh;
@@ -31,14 +32,28 @@ public:
     void setup() override;
 
 private:
-    // Every cube placed and stretched into one vertex array, so the field is one draw call
-    // instead of thousands; only z, the normals' z and the order change from frame to frame.
+    // Every cube placed into one vertex array, so the field is drawn in one call instead of
+    // thousands. The x and y of the positions and normals never change; z follows the heights.
     std::vector<cVector3> fieldPositions;
     std::vector<cVector3> fieldNormals;
+    // Per vertex: its cube's base height (u) and column (v), all the pulse program needs.
+    std::vector<cTexCoord> fieldCubes;
+    // This frame's triangles: the faces the cubes in view turn to the eye, in their order.
     std::vector<std::uint32_t> fieldIndices;
     cVertexBuffers fieldBuffers;
-    // Squared distance from the eye across the plane, and the cube; sorted nearest first.
-    std::vector<std::pair<float, std::uint32_t>> drawOrder;
+    // The cubes in view: whether wholly inside it, squared distance from the eye across the
+    // plane, and the cube; in the order they are drawn.
+    std::vector<std::tuple<bool, float, std::uint32_t>> drawOrder;
+    // Stretches the cubes on the GPU; null on a driver without vertex programs, or with too few
+    // program parameters for one per column, where the processor stretches the arrays instead.
+    std::unique_ptr<cShader> pulseProgram;
+    // The mesh's bounds, which the view test stretches as the cubes are stretched.
+    cVector3 meshLow, meshHigh;
+    // Each drawn triangle's plane in the mesh's space as the mesh winds it: unit normal and
+    // its distance from the origin (w), to leave out the faces a cube turns away.
+    std::vector<cVector4> trianglePlanes;
+    // This frame's eye in the field's space.
+    cVector3 fieldEye;
     // Winding of the closed mesh seen from outside (+1 counter-clockwise, -1 clockwise), or 0
     // when it is open and every face must be drawn.
     int orientation = 0;
@@ -51,7 +66,9 @@ private:
     // cuts its triangles short when it cannot repeat them all.
     void fitMesh();
     void buildField();
-    void stretchField(const cVector3& eye);
-    void uploadField();
+    void buildPulseProgram();
+    void listCubesInView();
+    void listTriangles();
+    void stretchField();
     void drawField();
 };

@@ -59,16 +59,26 @@ void cVertexBuffers::upload(const cVector3* positions, const cVector3* normals, 
         append(vertexData, positions, vectorBytes);
         append(vertexData, normals, vectorBytes);
         if (texCoords) append(vertexData, texCoords, texCoordBytes);
-        indexData.assign(indices, indices + count);
+        uploadIndices(indices, count);
         return;
     }
     if (!vertexBuffer) glGenBuffersARB(1, &vertexBuffer);
-    if (!indexBuffer) glGenBuffersARB(1, &indexBuffer);
     fill(GL_ARRAY_BUFFER_ARB, vertexBuffer, vertexCapacity, 2 * vectorBytes + texCoordBytes);
     write(GL_ARRAY_BUFFER_ARB, 0, vectorBytes, positions);
     write(GL_ARRAY_BUFFER_ARB, normalOffset, vectorBytes, normals);
     write(GL_ARRAY_BUFFER_ARB, texCoordOffset, texCoordBytes, texCoords);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    uploadIndices(indices, count);
+}
+
+void cVertexBuffers::uploadIndices(const std::uint32_t* indices, std::size_t count)
+{
+    indexCount = count;
+    if (kind == cKind::clientArrays) {
+        indexData.assign(indices, indices + count);
+        return;
+    }
+    if (!indexBuffer) glGenBuffersARB(1, &indexBuffer);
     fill(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer, indexCapacity, count * sizeof(std::uint32_t));
     write(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, count * sizeof(std::uint32_t), indices);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);

@@ -25,6 +25,9 @@ public:
     // coordinates mean none.
     void upload(const cVector3* positions, const cVector3* normals, const cTexCoord* texCoords,
                 std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    // Replaces the index list alone, for lists whose vertices stay and whose triangles change;
+    // the vertices must have been uploaded before.
+    void uploadIndices(const std::uint32_t* indices, std::size_t count);
     // Draws the uploaded triangles with their normals. Texture coordinates feed units 0 and 1 and
     // stay enabled for whoever draws next; without them both units' arrays are off, so no other
     // list's shorter array is read. Vertex and normal arrays end disabled, no buffer bound.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <GL/glew.h>
@@ -17,6 +18,7 @@
 #include "math/random.h"
 #include "parts/cube_field.h"
 #include "resources/mesh.h"
+#include "resources/shader.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -287,13 +289,50 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
     }
 }
 
-class CubeFieldWinding : public CubeField, public testing::WithParamInterface<cWinding> {};
+// The vertex program stretches the cubes as the processor does: the same pixels, bar a few
+// on edges where the two round differently. It is compiled without a message and stays bound.
+TEST_F(CubeField, VertexProgramDrawsAsTheProcessorDoes)
+{
+    if (!programTargetSupported(GL_VERTEX_PROGRAM_ARB)) GTEST_SKIP() << "the driver has no vertex programs";
+    buildCube(cube, cWinding::counterClockwise);
+    demo.meshes["cube.N3D"] = &cube;
+    demo.music = &music;
+    music.level = 0.8f;
+    const auto drawField = [&](bool withPrograms) {
+        hideProgramExtensions(!withPrograms);
+        cPart03 field(12, 12);
+        demo.addPart(&field, 35550.0f, 47400.0f, 1);
+        randomSeed(7);
+        testing::internal::CaptureStderr();
+        field.setup();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::vector<std::uint8_t> pixels = drawFrame(field, 42500.0f);
+        GLint bound = 0;
+        glGetProgramivARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &bound);
+        EXPECT_EQ(bound != 0, withPrograms);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+        hideProgramExtensions(false);
+        return pixels;
+    };
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    const std::vector<std::uint8_t> byProcessor = drawField(false);
+    const std::vector<std::uint8_t> byProgram = drawField(true);
+    EXPECT_GT(litPixels(byProgram), 1000);
+    EXPECT_LE(differingPixels(byProgram, byProcessor, 1), 20);
+}
+
+// The field as drawn by the vertex program or by the processor, for each kind of mesh.
+class CubeFieldWinding : public CubeField, public testing::WithParamInterface<std::tuple<cWinding, bool>> {
+protected:
+    void TearDown() override { hideProgramExtensions(false); }
+};
 
 // The field is drawn in one batch, culled and sorted; it must look like every cube drawn on
 // its own with its own translation and scale, whatever the mesh's winding.
 TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
 {
-    setUpField(GetParam());
+    hideProgramExtensions(!std::get<1>(GetParam()));
+    setUpField(std::get<0>(GetParam()));
     music.level = 0.8f;  // some cubes change sign
     for (float time : {36500.0f, 42500.0f}) {
         SCOPED_TRACE(time);
@@ -329,4 +368,6 @@ TEST_P(CubeFieldWinding, LooksLikeEveryCubeDrawnOnItsOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, CubeFieldWinding,
-                         testing::Values(cWinding::counterClockwise, cWinding::clockwise, cWinding::openBottom));
+                         testing::Combine(testing::Values(cWinding::counterClockwise, cWinding::clockwise,
+                                                          cWinding::openBottom),
+                                          testing::Bool()));
