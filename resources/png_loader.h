@@ -22,6 +22,12 @@ constexpr int defaultMaxPictureSide = 16384;
 // Pure decoding, no GL: false with a reason (libpng's words, or why the file was refused).
 bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, std::string& error);
 
+// The largest side the current GL context takes (GL thread only).
+int maxPictureSide();
+
+// Describes the texture as the picture and uploads it; the picture's pixels are used up.
+void uploadPicture(cTexture* texture, cDecodedPicture& picture);
+
 class cPngLoader {
 public:
     // Fills and uploads the texture; on failure it stays empty (id 0) and one line on

@@ -1,0 +1,56 @@
+#include "base/ordered_work.h"
+
+#include <algorithm>
+#include <system_error>
+
+cOrderedWork::cOrderedWork(std::size_t count, std::function<void(std::size_t)> newJob, unsigned threads)
+    : job(std::move(newJob)), states(count, cState::waiting)
+{
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            workers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+cOrderedWork::~cOrderedWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    for (std::thread& worker : workers) worker.join();
+}
+
+unsigned cOrderedWork::defaultThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+void cOrderedWork::run(std::size_t index, std::unique_lock<std::mutex>& lock)
+{
+    states[index] = cState::running;
+    while (next < states.size() && states[next] != cState::waiting) ++next;
+    lock.unlock();
+    job(index);
+    lock.lock();
+    states[index] = cState::done;
+    finished.notify_all();
+}
+
+void cOrderedWork::work()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping && next < states.size()) run(next, lock);
+}
+
+void cOrderedWork::waitFor(std::size_t index)
+{
+    if (index >= states.size()) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (states[index] == cState::waiting) run(index, lock);
+    finished.wait(lock, [&] { return states[index] == cState::done; });
+}
