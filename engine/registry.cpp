@@ -35,7 +35,11 @@ void decodeFile(cDecodedFile& file, int maxSide)
 {
     if (file.kinds.texture) {
         try {
-            decodePng(file.path, maxSide, file.picture, file.pictureError);
+            cDecodedPicture& picture = file.picture;
+            if (decodePng(file.path, maxSide, picture, file.pictureError)) {
+                picture.smallerLevels =
+                    cTexture::smallerLevels(picture.pixels.data(), picture.width, picture.height, picture.format);
+            }
         } catch (const std::bad_alloc&) {
             file.picture = cDecodedPicture();
             file.pictureError = "out of memory";

@@ -137,7 +137,12 @@ void uploadPicture(cTexture* texture, cDecodedPicture& picture)
     texture->setComponents(picture.components);
     texture->setFormat(picture.format);
     texture->setPixels(pixels);
-    texture->upload();
+    if (picture.smallerLevels.empty()) {
+        texture->upload();
+    } else {
+        texture->upload(picture.smallerLevels);
+        cMipLevels().swap(picture.smallerLevels);
+    }
 }
 
 void cPngLoader::load(cTexture* texture, const std::string& path) const

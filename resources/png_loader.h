@@ -6,7 +6,7 @@
 
 #include <GL/glew.h>
 
-class cTexture;
+#include "resources/texture.h"
 
 struct cDecodedPicture {
     int width = 0;
@@ -14,6 +14,7 @@ struct cDecodedPicture {
     int components = 0;
     GLenum format = 0;
     std::vector<unsigned char> pixels;  // top row first, rows packed tightly
+    cMipLevels smallerLevels;           // made by whoever has the time; else the upload makes them
 };
 
 // Largest side accepted when no GL context tells the driver's own limit.
