@@ -52,5 +52,13 @@ void cOrderedWork::waitFor(std::size_t index)
     if (index >= states.size()) return;
     std::unique_lock<std::mutex> lock(mutex);
     if (states[index] == cState::waiting) run(index, lock);
-    finished.wait(lock, [&] { return states[index] == cState::done; });
+    // While a worker finishes it, the caller takes on later jobs rather than sleep: on a busy
+    // machine every wake-up costs a wait for the processor.
+    while (states[index] != cState::done) {
+        if (next < states.size()) {
+            run(next, lock);
+        } else {
+            finished.wait(lock);
+        }
+    }
 }

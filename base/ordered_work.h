@@ -20,7 +20,7 @@ public:
     cOrderedWork& operator=(const cOrderedWork&) = delete;
 
     // Returns once job `index` has run: the caller runs it itself when no worker has taken it,
-    // rather than wait idle.
+    // and runs later jobs while a worker finishes it, rather than wait idle.
     void waitFor(std::size_t index);
 
     // Worker threads worth starting for decoding beside the GL thread.
