@@ -27,7 +27,9 @@ cOrderedWork::~cOrderedWork()
 
 unsigned cOrderedWork::defaultThreads()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // The caller works too: between its GL calls it takes the jobs the workers have not.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
 }
 
 void cOrderedWork::run(std::size_t index, std::unique_lock<std::mutex>& lock)
