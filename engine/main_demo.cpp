@@ -16,10 +16,15 @@ cMainDemo::cMainDemo(std::optional<std::uint32_t> seed)
         const float x = t - 0.5f;
         loadingCurve.addKey(cCurveKey(t, cVector3(x, y, 0.0f)));
     }
+    for (float u = 0.0f; u < 0.9f; u += 0.001f) loadingPoints.push_back(loadingCurve.getValue(u));
 }
 
 void cMainDemo::showProgress(float fraction)
 {
+    const auto now = std::chrono::steady_clock::now();
+    constexpr std::chrono::microseconds refresh(1000000 / 60);
+    if (fraction < 1.0f && lastProgressFrame && now - *lastProgressFrame < refresh) return;
+    lastProgressFrame = now;
     frame.clearBars();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -34,13 +39,14 @@ void cMainDemo::showProgress(float fraction)
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_LINE_STRIP);
     bool white = false;
-    for (float u = 0.0f; u < 0.9f; u += 0.001f) {
+    float u = 0.0f;
+    for (const cVector3& point : loadingPoints) {
         if (!white && fraction < u) {
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             white = true;
         }
-        const cVector3 point = loadingCurve.getValue(u);
         glVertex3fv(&point.x);
+        u += 0.001f;
     }
     glEnd();
     glFlush();

@@ -1,5 +1,6 @@
 // The asset registry: every marked file of the data folder is loaded once at start-up and
 // filed under its bare name. The registry owns the objects for the rest of the run.
+#include "base/ordered_work.h"
 #include "base/report.h"
 #include "engine/demo.h"
 #include "engine/part.h"
@@ -13,9 +14,47 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <system_error>
 
 namespace {
+
+// What a worker makes of one file: everything short of the GL objects and the reports, which
+// stay on the GL thread in listing order.
+struct cDecodedFile {
+    cAssetKinds kinds;
+    std::string path;
+    cDecodedPicture picture;
+    std::string pictureError;
+    std::unique_ptr<cMesh> mesh;
+    std::string meshError;
+};
+
+void decodeFile(cDecodedFile& file, int maxSide)
+{
+    if (file.kinds.texture) {
+        try {
+            cDecodedPicture& picture = file.picture;
+            if (decodePng(file.path, maxSide, picture, file.pictureError)) {
+                picture.smallerLevels =
+                    cTexture::smallerLevels(picture.pixels.data(), picture.width, picture.height, picture.format);
+            }
+        } catch (const std::bad_alloc&) {
+            file.picture = cDecodedPicture();
+            file.pictureError = "out of memory";
+        }
+    }
+    if (file.kinds.mesh) {
+        file.mesh = std::make_unique<cMesh>();
+        try {
+            cN3DLoader(file.mesh.get(), file.path, file.meshError);
+        } catch (const std::bad_alloc&) {
+            file.mesh = std::make_unique<cMesh>();
+            file.meshError = "out of memory";
+        }
+    }
+}
 
 // Files a new program under the name and compiles the file. On a driver without the program
 // extension nothing of it is called: the file is skipped, said once per load.
@@ -51,22 +90,37 @@ bool cDemo::loadData()
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
     bool programSkipReported = false;
-    for (const std::string& name : names) {
+    std::vector<cDecodedFile> files(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        files[i].kinds = assetKinds(names[i]);
+        files[i].path = dataFolder + "/" + names[i];
+    }
+    const bool anyPicture =
+        std::any_of(files.begin(), files.end(), [](const cDecodedFile& file) { return file.kinds.texture; });
+    const int maxSide = anyPicture ? maxPictureSide() : defaultMaxPictureSide;
+    // The files are read and decoded ahead on worker threads; GL objects are made here, in
+    // listing order, so texture names and everything drawn from them stay as they were.
+    cOrderedWork decoding(files.size(), [&files, maxSide](std::size_t i) { decodeFile(files[i], maxSide); },
+                          cOrderedWork::defaultThreads());
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (loadingStopped()) return false;
-        const cAssetKinds kinds = assetKinds(name);
-        const std::string path = dataFolder + "/" + name;
-        // Each object is filed before its loader runs, so the entry exists whatever happens.
+        decoding.waitFor(i);
+        const std::string& name = names[i];
+        cDecodedFile& file = files[i];
+        const cAssetKinds& kinds = file.kinds;
+        const std::string& path = file.path;
         if (kinds.texture) {
             cTexture* texture = new cTexture();
             textures[name] = texture;
-            cPngLoader().load(texture, path);
-            // The loader has named the file and the reason; look-ups need not name it again.
+            if (file.pictureError.empty()) uploadPicture(texture, file.picture);
+            else report(cSeverity::warning, path, file.pictureError);
+            // The file and the reason are said; look-ups need not name it again.
             if (texture->id == 0) reportedMissing.push_back(name);
         }
         if (kinds.mesh) {
-            cMesh* mesh = new cMesh();
+            cMesh* mesh = file.mesh.release();
             meshes[name] = mesh;
-            cN3DLoader(mesh, path);
+            if (!file.meshError.empty()) report(cSeverity::warning, path, file.meshError);
             if (mesh->empty()) reportedMissing.push_back(name);
             mesh->upload();
         }

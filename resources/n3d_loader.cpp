@@ -19,6 +19,13 @@ cN3DLoader::cN3DLoader(cMesh* target, const std::string& path) : mesh(target), i
     if (!reason.empty()) report(cSeverity::warning, path, reason);
 }
 
+cN3DLoader::cN3DLoader(cMesh* target, const std::string& path, std::string& reason)
+    : mesh(target), input(new cInputFile(path))
+{
+    reason = load();
+    input->close();
+}
+
 cN3DLoader::~cN3DLoader() = default;
 
 template <typename T>

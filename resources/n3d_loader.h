@@ -14,6 +14,9 @@ public:
     // Loads at once. A file that is unreadable, truncated, short of texture coordinates or
     // indexes past its vertices leaves the mesh empty, said in one line on standard error.
     cN3DLoader(cMesh* mesh, const std::string& path);
+    // The same, but the reason for refusing the file is handed back (empty when it loaded)
+    // instead of said, so a loader on a worker thread leaves the saying to the caller.
+    cN3DLoader(cMesh* mesh, const std::string& path, std::string& reason);
     ~cN3DLoader();
 
 private:

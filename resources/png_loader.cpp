@@ -121,22 +121,37 @@ bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, s
     return decoded;
 }
 
-void cPngLoader::load(cTexture* texture, const std::string& path) const
+int maxPictureSide()
 {
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    if (maxSide <= 0) maxSide = defaultMaxPictureSide;
-    cDecodedPicture picture;
-    std::string error;
-    if (!decodePng(path, maxSide, picture, error)) {
-        report(cSeverity::warning, path, error);
-        return;
-    }
+    return maxSide > 0 ? maxSide : defaultMaxPictureSide;
+}
+
+void uploadPicture(cTexture* texture, cDecodedPicture& picture)
+{
     unsigned char* pixels = new unsigned char[picture.pixels.size()];
     std::copy(picture.pixels.begin(), picture.pixels.end(), pixels);
+    std::vector<unsigned char>().swap(picture.pixels);
     texture->setSize(picture.width, picture.height);
     texture->setComponents(picture.components);
     texture->setFormat(picture.format);
     texture->setPixels(pixels);
-    texture->upload();
+    if (picture.smallerLevels.empty()) {
+        texture->upload();
+    } else {
+        texture->upload(picture.smallerLevels);
+        cMipLevels().swap(picture.smallerLevels);
+    }
+}
+
+void cPngLoader::load(cTexture* texture, const std::string& path) const
+{
+    cDecodedPicture picture;
+    std::string error;
+    if (!decodePng(path, maxPictureSide(), picture, error)) {
+        report(cSeverity::warning, path, error);
+        return;
+    }
+    uploadPicture(texture, picture);
 }

@@ -6,7 +6,7 @@
 
 #include <GL/glew.h>
 
-class cTexture;
+#include "resources/texture.h"
 
 struct cDecodedPicture {
     int width = 0;
@@ -14,6 +14,7 @@ struct cDecodedPicture {
     int components = 0;
     GLenum format = 0;
     std::vector<unsigned char> pixels;  // top row first, rows packed tightly
+    cMipLevels smallerLevels;           // made by whoever has the time; else the upload makes them
 };
 
 // Largest side accepted when no GL context tells the driver's own limit.
@@ -21,6 +22,12 @@ constexpr int defaultMaxPictureSide = 16384;
 
 // Pure decoding, no GL: false with a reason (libpng's words, or why the file was refused).
 bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, std::string& error);
+
+// The largest side the current GL context takes (GL thread only).
+int maxPictureSide();
+
+// Describes the texture as the picture and uploads it; the picture's pixels are used up.
+void uploadPicture(cTexture* texture, cDecodedPicture& picture);
 
 class cPngLoader {
 public:

@@ -1,5 +1,6 @@
 #include "resources/screen_picture.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -31,20 +32,30 @@ void drawPlainly(const std::function<void()>& draw)
     glPopAttrib();
 }
 
-// Which tiles hold any texel with alpha above 0, read from the bound framebuffer.
+// Which tiles hold any texel with alpha above 0, read from the bound framebuffer. The pixels
+// are read whole, as the framebuffer stores them: asking for alpha alone makes the driver
+// convert every pixel.
 void findVisibleTiles(cScreenPicture& copy, int width, int height)
 {
-    std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<unsigned char> rgba(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const int size = cScreenPicture::tileSize;
     copy.columns = (width + size - 1) / size;
     copy.rows = (height + size - 1) / size;
     copy.showsSomething.assign(static_cast<std::size_t>(copy.columns * copy.rows), false);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (alpha[static_cast<std::size_t>(y) * width + x] == 0) continue;
-            copy.showsSomething[static_cast<std::size_t>((y / size) * copy.columns + x / size)] = true;
+        const unsigned char* row = rgba.data() + 4 * static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int column = 0; column < copy.columns; ++column) {
+            const std::size_t tile = static_cast<std::size_t>((y / size) * copy.columns + column);
+            if (copy.showsSomething[tile]) continue;
+            const int end = std::min(width, (column + 1) * size);
+            for (int x = column * size; x < end; ++x) {
+                if (row[4 * static_cast<std::size_t>(x) + 3] != 0) {
+                    copy.showsSomething[tile] = true;
+                    break;
+                }
+            }
         }
     }
 }

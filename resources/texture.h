@@ -2,7 +2,12 @@
 // A 2D OpenGL texture with its description and CPU copy. Textures are created here and
 // only here: the registry owns every picture loaded from the asset folder, and parts own
 // the capture target and pattern they build. No GL texture is deleted before exit.
+#include <vector>
+
 #include <GL/glew.h>
+
+// Mip levels 1, 2, ... of a picture, each tightly packed.
+using cMipLevels = std::vector<std::vector<unsigned char>>;
 
 class cTexture {
 public:
@@ -24,6 +29,8 @@ public:
     // Takes ownership of an array allocated with new[].
     void setPixels(unsigned char* newPixels);
     void upload();
+    // The same with the smaller levels made beforehand (by smallerLevels, on any thread).
+    void upload(const cMipLevels& levels);
     cTexture& createEmpty(int newWidth, int newHeight, int newComponents, GLenum newFormat);
     cTexture& createFromPixels(int newWidth, int newHeight, int newComponents, GLenum newFormat,
                                unsigned char* newPixels);
@@ -35,4 +42,8 @@ public:
 
     // Bytes per texel of a pixel format (1 to 4).
     static int bytesPerTexel(GLenum format);
+    // The levels below a picture whose sides are powers of two, down to 1 x 1, each halved
+    // from the one above with the rounding of the GLU library's mip-map builder, so they are
+    // the bytes it would make. Empty for other sides, which the upload leaves to GLU.
+    static cMipLevels smallerLevels(const unsigned char* pixels, int width, int height, GLenum format);
 };

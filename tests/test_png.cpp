@@ -1,6 +1,8 @@
 // PNG decoding of every colour type and depth, broken files, and the GL upload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <png.h>
 
@@ -8,6 +10,8 @@
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/png_files.h"
+
+#include <GL/glu.h>
 
 namespace {
 
@@ -140,4 +144,58 @@ TEST(PngUpload, FiltersFollowTheShapeAndRowsArePackedTightly)
     cPngLoader().load(&broken, folder.file("broken.png"));
     EXPECT_EQ(broken.id, 0u);
     EXPECT_EQ(broken.pixels, nullptr);
+}
+
+TEST(TextureLevels, AreTheBytesTheGluBuilderMakes)
+{
+    cGlContext gl;
+    const struct {
+        int width, height;
+        GLenum format;
+    } cases[] = {
+        {1, 1, GL_RGBA}, {2, 2, GL_RGB}, {8, 1, GL_LUMINANCE}, {1, 8, GL_LUMINANCE_ALPHA}, {16, 4, GL_RGB},
+        {4, 32, GL_RGBA}, {64, 64, GL_LUMINANCE}, {128, 32, GL_LUMINANCE_ALPHA},
+    };
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " format " << c.format);
+        const int texelBytes = cTexture::bytesPerTexel(c.format);
+        const std::size_t size = static_cast<std::size_t>(c.width * c.height * texelBytes);
+        unsigned char* pixels = new unsigned char[size];
+        for (std::size_t i = 0; i < size; ++i) pixels[i] = static_cast<unsigned char>((i * 7919u + i / 3) % 256);
+
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, texelBytes, c.width, c.height, c.format, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+        cTexture texture;
+        texture.createFromPixels(c.width, c.height, texelBytes, c.format, pixels);
+        const cMipLevels levels = cTexture::smallerLevels(texture.pixels, c.width, c.height, c.format);
+
+        int width = c.width, height = c.height;
+        for (int level = 0; width > 1 || height > 1 || level == 0; ++level) {
+            if (level > 0) {
+                width = std::max(width / 2, 1);
+                height = std::max(height / 2, 1);
+            }
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            std::vector<unsigned char> expected(static_cast<std::size_t>(width * height * texelBytes));
+            std::vector<unsigned char> uploaded(expected.size());
+            glBindTexture(GL_TEXTURE_2D, reference);
+            glGetTexImage(GL_TEXTURE_2D, level, c.format, GL_UNSIGNED_BYTE, expected.data());
+            glBindTexture(GL_TEXTURE_2D, texture.id);
+            glGetTexImage(GL_TEXTURE_2D, level, c.format, GL_UNSIGNED_BYTE, uploaded.data());
+            EXPECT_EQ(uploaded, expected);
+            if (level > 0) {
+                ASSERT_GE(levels.size(), static_cast<std::size_t>(level));
+                EXPECT_EQ(levels[level - 1], expected);
+            }
+        }
+        EXPECT_EQ(levels.size(), static_cast<std::size_t>(std::log2(std::max(c.width, c.height))));
+        glDeleteTextures(1, &reference);
+    }
 }

@@ -191,3 +191,46 @@ TEST(Registry, ADriverWithoutProgramsSkipsTheProgramFiles)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
     EXPECT_NE(errors.find("program files are skipped"), std::string::npos);
 }
+
+TEST(Registry, PicturesDecodedAheadAreFiledAndSaidInListingOrder)
+{
+    cGlContext gl;
+    cTempFolder folder;
+    // Enough files that the decoding threads run ahead of the uploads, good and bad mixed.
+    std::vector<std::string> expectedLines;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = std::string("p") + char('a' + i) + ".png";
+        if (i % 3 == 1) {
+            folder.write(name, i % 2 ? "not a picture" : "\x89PNG\r\n\x1a\n");
+            expectedLines.push_back(folder.file(name) + ": " +
+                                    (i % 2 ? "not a PNG file" : "the file ends before the picture does"));
+        } else {
+            const int side = 16 << (i % 4);
+            writePngFile(folder.file(name), {side, side, PNG_COLOR_TYPE_RGB, 8, false,
+                                             std::vector<unsigned char>(3 * side * side, static_cast<unsigned char>(i)),
+                                             {}, {}});
+        }
+    }
+    cRecordingDemo demo;
+    const std::string errors = loadRecorded(demo, folder);
+
+    std::string expected;
+    for (const std::string& line : expectedLines) expected += line + "\n";
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(demo.progress.size(), 13u);
+    GLuint lastId = 0;
+    for (const auto& [name, texture] : demo.textures) {
+        SCOPED_TRACE(name);
+        const int i = name[1] - 'a';
+        if (i % 3 == 1) {
+            EXPECT_EQ(texture->id, 0u);
+            continue;
+        }
+        // Names are made in listing order, as one thread loading file after file makes them.
+        EXPECT_GT(texture->id, lastId);
+        lastId = texture->id;
+        EXPECT_EQ(texture->width, 16 << (i % 4));
+        ASSERT_NE(texture->pixels, nullptr);
+        EXPECT_EQ(texture->pixels[0], i);
+    }
+}

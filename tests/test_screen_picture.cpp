@@ -3,9 +3,13 @@
 // left by earlier drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <GL/glew.h>
 
 #include "draw/overlay.h"
+#include "resources/screen_picture.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
 
@@ -95,4 +99,41 @@ TEST(ScreenPicture, FogAndASmallerViewportApplyOnceAsToThePicture)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 100);
     EXPECT_EQ(viewport[3], 100);
+}
+
+TEST(ScreenPicture, MarksExactlyTheTilesWhereTheCopyShowsSomething)
+{
+    // Copies are kept per texture name and size, so this context's picture and sizes no other
+    // test uses: two that cut the last column and row of tiles, and one that does not.
+    cGlContext gl;
+    cTexture& picture = gradientPicture();
+    picture.id = 0;
+    gradientPicture();
+    long emptyTiles = 0;
+    for (const auto& [width, height] : {std::pair{203, 150}, std::pair{256, 96}, std::pair{45, 70}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const cScreenPicture* copy = screenSizedPicture(picture, width, height, [&] {
+            drawScreenQuad(&picture, 0.0f, 0.0f, 1.0f, 1.0f, cVector3(1.0f, 1.0f, 1.0f), 1.0f, 0, 0);
+        });
+        ASSERT_NE(copy, nullptr);
+        std::vector<unsigned char> texels(4 * static_cast<std::size_t>(width * height));
+        glBindTexture(GL_TEXTURE_2D, copy->texture.id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        const int size = cScreenPicture::tileSize;
+        ASSERT_EQ(copy->columns, (width + size - 1) / size);
+        ASSERT_EQ(copy->rows, (height + size - 1) / size);
+        std::vector<bool> expected(static_cast<std::size_t>(copy->columns * copy->rows), false);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (texels[4 * static_cast<std::size_t>(y * width + x) + 3] != 0) {
+                    expected[static_cast<std::size_t>((y / size) * copy->columns + x / size)] = true;
+                }
+            }
+        }
+        EXPECT_EQ(copy->showsSomething, expected);
+        emptyTiles += std::count(expected.begin(), expected.end(), false);
+    }
+    // The picture's hole leaves whole tiles empty somewhere, so the maps are not all one value.
+    EXPECT_GT(emptyTiles, 0);
 }
