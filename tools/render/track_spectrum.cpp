@@ -17,9 +17,21 @@ constexpr int rate = 44100;
 constexpr int channels = 2;
 }
 
-void cTrackSpectrum::init(const std::string& path)
+void cTrackSpectrum::init(const std::string& file)
 {
     samples.clear();
+    path.clear();
+    // The mixer's own reason for a file it cannot open does not say that it is missing.
+    if (std::FILE* stream = std::fopen(file.c_str(), "rb")) {
+        std::fclose(stream);
+        path = file;
+    } else {
+        report(cSeverity::warning, file, std::strerror(errno));
+    }
+}
+
+void cTrackSpectrum::decode()
+{
     // The silent driver is enough: the mixer is only asked to decode and convert the file.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
@@ -28,11 +40,7 @@ void cTrackSpectrum::init(const std::string& path)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    // The mixer's own reason for a file it cannot open does not say that it is missing.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        report(cSeverity::warning, path, std::strerror(errno));
-    } else if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFP(file, SDL_TRUE), 1)) {
+    if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
         samples.resize(chunk->alen / sizeof(std::int16_t) / channels * channels);
         std::transform(pcm, pcm + samples.size(), samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
@@ -46,6 +54,10 @@ void cTrackSpectrum::init(const std::string& path)
 
 void cTrackSpectrum::getSpectrum(float* buffer)
 {
+    if (!path.empty()) {
+        decode();
+        path.clear();
+    }
     const long long trackFrames = static_cast<long long>(samples.size() / channels);
     if (trackFrames == 0) {
         std::fill(buffer, buffer + cSpectrumAnalyser::binCount, 0.0f);

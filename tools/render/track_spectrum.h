@@ -9,8 +9,10 @@
 
 class cTrackSpectrum : public cSoundtrack {
 public:
-    // Decodes the whole file to 44100 Hz stereo, as the demo plays it; a missing or unreadable
-    // file is said in one line on standard error and reads as silence.
+    // Notes the file, and says in one line on standard error when it is missing. The whole
+    // file is decoded to 44100 Hz stereo, as the demo plays it, when a frame first asks for
+    // the spectrum: most frames never do, and start-up does not wait for it. An unreadable
+    // file is said then, and reads as silence, as a missing one does.
     void init(const std::string& path) override;
     void play() override {}
     void stop() override {}
@@ -19,6 +21,9 @@ public:
     void setTime(double milliseconds) { time = milliseconds; }
 
 private:
+    void decode();
+
+    std::string path;  // empty once decoded, or when there is nothing to decode
     std::vector<float> samples;  // interleaved left/right in -1..1
     cSpectrumAnalyser analyser;
     std::vector<float> window = std::vector<float>(2 * cSpectrumAnalyser::frameCount);
