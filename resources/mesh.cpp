@@ -102,7 +102,7 @@ void cMesh::upload() const
 {
     if (empty() || !vertexNormals) return;
     buffers.upload(positions, vertexNormals, texCoords, vertexCount, indices, 3 * std::size_t{triangleCount});
-    visible.prepare(positions, indices, triangleCount);
+    visibleStale = true;
     changed = false;
 }
 
@@ -117,6 +117,10 @@ void cMesh::drawVisible() const
 {
     if (empty() || !vertexNormals) return;
     if (changed) upload();
+    if (visibleStale) {
+        visible.prepare(positions, indices, triangleCount);
+        visibleStale = false;
+    }
     float modelView[16];
     float projection[16];
     float objectToClip[16];

@@ -54,6 +54,8 @@ public:
 private:
     // Drawing keeps the buffers in step with the arrays, which is not a change of the mesh.
     mutable cVertexBuffers buffers;
+    // Taken on the first drawVisible after a change, so meshes drawn whole never pay for it.
     mutable cVisibleTriangles visible;
+    mutable bool visibleStale = true;
     mutable bool changed = true;
 };
