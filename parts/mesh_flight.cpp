@@ -28,21 +28,37 @@ void drawSides(const cMesh* mesh)
     }
 }
 
+bool blendingByAlpha()
+{
+    if (!glIsEnabled(GL_BLEND)) return false;
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    return source == GL_SRC_ALPHA && destination == GL_ONE_MINUS_SRC_ALPHA;
+}
+
 // Drawn unlit in white at the colour's alpha, the mesh shows as the saturated light shows it,
 // without the driver lighting each vertex and choosing a side. Modulating a texture by opaque
 // white leaves it as it is, so the texture alone then gives the same fragments without a
-// colour interpolated across each triangle.
-void drawSaturated(const cMesh* mesh, bool textured)
+// colour interpolated across each triangle. Opaque fragments blended by their alpha replace
+// what is under them, so blending them is left out too and the frame is not read back.
+void drawSaturated(const cMesh* mesh, const cTexture* texture)
 {
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     GLint environment = GL_MODULATE;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    const bool textureAlone = textured && colour[3] == 1.0f && environment == GL_MODULATE;
+    const bool opaqueColour = colour[3] == 1.0f;
+    const bool textureAlone = texture && opaqueColour && environment == GL_MODULATE;
+    const bool opaqueTexture = !texture || texture->components == 3 || texture->components == GL_RGB;
+    const bool blendLeftOut = opaqueColour && opaqueTexture && environment == GL_MODULATE && blendingByAlpha();
     glDisable(GL_LIGHTING);
     glColor4f(1.0f, 1.0f, 1.0f, colour[3]);
     if (textureAlone) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (blendLeftOut) glDisable(GL_BLEND);
     drawSides(mesh);
+    if (blendLeftOut) glEnable(GL_BLEND);
     if (textureAlone) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
     glColor4fv(colour);
     glEnable(GL_LIGHTING);
@@ -134,7 +150,7 @@ void drawTexturedMesh(const cMesh* mesh, const cTexture* texture)
                               m[8] * (m[1] * m[6] - m[2] * m[5]);
     glFrontFace(determinant < 0.0f ? GL_CW : GL_CCW);
     if (lightingSaturates()) {
-        drawSaturated(mesh, texture != nullptr);
+        drawSaturated(mesh, texture);
     } else {
         drawSides(mesh);
     }

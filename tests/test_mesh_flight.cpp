@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -258,13 +259,12 @@ TEST_F(SceneFrames, SaturatedLightDrawsTheSamePixelsAsTheLitMesh)
     // of varied texels on it.
     cMesh* box = makeBox({0.0f, 0.0f, 0.0f}, 1.0f);
     boxes.push_back(box);
-    unsigned char* texels = new unsigned char[4 * 4 * 4];
+    unsigned char texels[64];
     for (int i = 0; i < 64; ++i) texels[i] = static_cast<unsigned char>(37 * i + 11);
-    cTexture picture;
-    picture.createFromPixels(4, 4, GL_RGBA, GL_RGBA, texels);
     const float light[4] = {-14.0f, -38.0f, 155.0f, 0.0f};
-    const auto draw = [&](bool throughScene) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto draw = [&](const cTexture& picture, bool throughScene, bool blended) {
+        // A grey under the mesh, so a blend that let it through would show.
+        glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -275,6 +275,10 @@ TEST_F(SceneFrames, SaturatedLightDrawsTheSamePixelsAsTheLitMesh)
         glRotatef(35.0f, 1.0f, 0.7f, 0.2f);
         setMeshLighting(light);
         setOpaqueDrawing();
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (throughScene) {
             drawTexturedMesh(box, &picture);
@@ -286,15 +290,24 @@ TEST_F(SceneFrames, SaturatedLightDrawsTheSamePixelsAsTheLitMesh)
         }
         return context.readPixels();
     };
-    const std::vector<std::uint8_t> lit = draw(false);
-    ASSERT_TRUE(lightingSaturates());
-    EXPECT_EQ(draw(true), lit);
-    // What the shortcut changed is put back for whoever draws next.
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    GLint environment = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    EXPECT_EQ(environment, GL_MODULATE);
-    EXPECT_FALSE(allBlack(lit));
+    // An opaque picture, then one whose alpha varies over a blended mesh.
+    for (const auto& [components, blended] : {std::pair{3, false}, {3, true}, {4, true}}) {
+        SCOPED_TRACE(testing::Message() << components << " components, blended " << blended);
+        cTexture picture;
+        unsigned char* pixels = new unsigned char[64];
+        std::copy(texels, texels + 64, pixels);
+        picture.createFromPixels(4, 4, components, components == 3 ? GL_RGB : GL_RGBA, pixels);
+        const std::vector<std::uint8_t> lit = draw(picture, false, blended);
+        ASSERT_TRUE(lightingSaturates());
+        EXPECT_EQ(draw(picture, true, blended), lit);
+        // What the shortcut changed is put back for whoever draws next.
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_EQ(glIsEnabled(GL_BLEND), blended ? GL_TRUE : GL_FALSE);
+        GLint environment = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        EXPECT_EQ(environment, GL_MODULATE);
+        EXPECT_FALSE(allBlack(lit));
+    }
 }
 
 TEST_F(SceneFrames, LightSaturatesOnlyWhenItCanGiveNothingButWhite)
