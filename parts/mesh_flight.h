@@ -34,7 +34,12 @@ void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float ti
 void beginMeshFlightFrame(const cCurve& eyeCurve, const cCurve& targetCurve, float time);
 // Lit, unblended, depth-tested and depth-writing drawing, whatever the layers before left.
 void setOpaqueDrawing();
+// True when lighting can only give full white: colour material on ambient and diffuse, and
+// the current colour times the scene's ambient and GL_LIGHT1's (when directional) at least one
+// in every channel. Every other term adds, since no light or material here is negative.
+bool lightingSaturates();
 // Binds the texture on unit 0 (or turns texturing off there when it is missing, so no stale
 // picture shows on the mesh) and draws the mesh; a missing mesh is skipped. A closed mesh is
-// drawn with its back faces culled, an open one on both sides with two-sided lighting.
+// drawn with its back faces culled, an open one on both sides with two-sided lighting. Only
+// what can be seen is sent, and a saturated light is not computed (same picture).
 void drawTexturedMesh(const cMesh* mesh, const cTexture* texture);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <GL/glew.h>
+
 namespace {
 using cEdge = std::array<float, 6>;
 
@@ -100,6 +102,7 @@ void cMesh::upload() const
 {
     if (empty() || !vertexNormals) return;
     buffers.upload(positions, vertexNormals, texCoords, vertexCount, indices, 3 * std::size_t{triangleCount});
+    visibleStale = true;
     changed = false;
 }
 
@@ -108,4 +111,22 @@ void cMesh::draw() const
     if (empty() || !vertexNormals) return;
     if (changed) upload();
     buffers.draw();
+}
+
+void cMesh::drawVisible() const
+{
+    if (empty() || !vertexNormals) return;
+    if (changed) upload();
+    if (visibleStale) {
+        visible.prepare(positions, indices, triangleCount);
+        visibleStale = false;
+    }
+    float modelView[16];
+    float projection[16];
+    float objectToClip[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    multiplyMatrices(projection, modelView, objectToClip);
+    const cIndexRange range = visible.select(objectToClip);
+    buffers.draw(range.indices, range.count);
 }

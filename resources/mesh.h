@@ -6,6 +6,7 @@
 
 #include "math/vector.h"
 #include "resources/vertex_buffers.h"
+#include "resources/visible_triangles.h"
 
 class cMesh {
 public:
@@ -45,10 +46,16 @@ public:
     // Draws nothing while the mesh is empty (a file that was rejected). Copies the arrays
     // first when they changed since the last copy.
     void draw() const;
+    // Draws only the triangles that can show under the current model-view and projection,
+    // nearest first (see cVisibleTriangles).
+    void drawVisible() const;
     bool empty() const { return triangleCount == 0 || !positions || !indices; }
 
 private:
     // Drawing keeps the buffers in step with the arrays, which is not a change of the mesh.
     mutable cVertexBuffers buffers;
+    // Taken on the first drawVisible after a change, so meshes drawn whole never pay for it.
+    mutable cVisibleTriangles visible;
+    mutable bool visibleStale = true;
     mutable bool changed = true;
 };

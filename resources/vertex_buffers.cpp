@@ -86,16 +86,26 @@ void cVertexBuffers::uploadIndices(const std::uint32_t* indices, std::size_t cou
 
 void cVertexBuffers::draw() const
 {
-    if (!indexCount) return;
+    if (kind == cKind::bufferObjects) {
+        drawIndexed(nullptr, indexCount);
+    } else {
+        drawIndexed(indexData.data(), indexCount);
+    }
+}
+
+void cVertexBuffers::draw(const std::uint32_t* indices, std::size_t count) const { drawIndexed(indices, count); }
+
+void cVertexBuffers::drawIndexed(const std::uint32_t* indices, std::size_t count) const
+{
+    if (!count || kind == cKind::undecided) return;
     const bool fromBuffers = kind == cKind::bufferObjects;
     // Offsets count from the bound buffer, or from the client copy when there is none.
     const auto pointer = [&](std::size_t offset) {
         return fromBuffers ? at(offset) : reinterpret_cast<const char*>(vertexData.data()) + offset;
     };
-    if (fromBuffers) {
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
-        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
-    }
+    if (fromBuffers) glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+    // Without a client list the indices are the ones kept in the index buffer.
+    if (fromBuffers && !indices) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, pointer(0));
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -109,8 +119,7 @@ void cVertexBuffers::draw() const
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                   fromBuffers ? at(0) : indexData.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices ? indices : at(0));
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     if (fromBuffers) {

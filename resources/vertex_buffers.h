@@ -32,8 +32,13 @@ public:
     // stay enabled for whoever draws next; without them both units' arrays are off, so no other
     // list's shorter array is read. Vertex and normal arrays end disabled, no buffer bound.
     void draw() const;
+    // The same with a list of indices in client memory that picks from the uploaded vertices,
+    // e.g. the part of the triangles that can be seen this frame.
+    void draw(const std::uint32_t* indices, std::size_t count) const;
 
 private:
+    // Null indices draw the uploaded list.
+    void drawIndexed(const std::uint32_t* indices, std::size_t count) const;
     // Decided on the first upload and kept, so the buffers never change kind.
     enum class cKind { undecided, bufferObjects, clientArrays };
     cKind kind = cKind::undecided;

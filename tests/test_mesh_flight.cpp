@@ -4,11 +4,13 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/demo.h"
+#include "parts/mesh_flight.h"
 #include "parts/orbit_flight.h"
 #include "parts/pyramids.h"
 #include "parts/spinning_eye.h"
@@ -248,5 +250,93 @@ TEST_F(SceneFrames, MissingMeshesAreNamedAndSkipped)
     for (const cFrameCase& c : frameCases()) {
         SCOPED_TRACE(c.time);
         EXPECT_TRUE(allBlack(frame(c.part, c.time)));
+    }
+}
+
+TEST_F(SceneFrames, SaturatedLightDrawsTheSamePixelsAsTheLitMesh)
+{
+    // A box seen at an angle, so both sides of its faces and many normals show, with a picture
+    // of varied texels on it.
+    cMesh* box = makeBox({0.0f, 0.0f, 0.0f}, 1.0f);
+    boxes.push_back(box);
+    unsigned char texels[64];
+    for (int i = 0; i < 64; ++i) texels[i] = static_cast<unsigned char>(37 * i + 11);
+    const float light[4] = {-14.0f, -38.0f, 155.0f, 0.0f};
+    const auto draw = [&](const cTexture& picture, bool throughScene, bool blended) {
+        // A grey under the mesh, so a blend that let it through would show.
+        glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1, 1, -1, 1, 1, 20);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -4.0f);
+        glRotatef(35.0f, 1.0f, 0.7f, 0.2f);
+        setMeshLighting(light);
+        setOpaqueDrawing();
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (throughScene) {
+            drawTexturedMesh(box, &picture);
+        } else {
+            picture.bind(0);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+            box->draw();
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+        }
+        return context.readPixels();
+    };
+    // An opaque picture, then one whose alpha varies over a blended mesh.
+    for (const auto& [components, blended] : {std::pair{3, false}, {3, true}, {4, true}}) {
+        SCOPED_TRACE(testing::Message() << components << " components, blended " << blended);
+        cTexture picture;
+        unsigned char* pixels = new unsigned char[64];
+        std::copy(texels, texels + 64, pixels);
+        picture.createFromPixels(4, 4, components, components == 3 ? GL_RGB : GL_RGBA, pixels);
+        const std::vector<std::uint8_t> lit = draw(picture, false, blended);
+        ASSERT_TRUE(lightingSaturates());
+        EXPECT_EQ(draw(picture, true, blended), lit);
+        // What the shortcut changed is put back for whoever draws next.
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_EQ(glIsEnabled(GL_BLEND), blended ? GL_TRUE : GL_FALSE);
+        GLint environment = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        EXPECT_EQ(environment, GL_MODULATE);
+        EXPECT_FALSE(allBlack(lit));
+    }
+}
+
+TEST_F(SceneFrames, LightSaturatesOnlyWhenItCanGiveNothingButWhite)
+{
+    const float light[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const float positional[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const struct {
+        const char* what;
+        float red;
+        const float* sceneAmbient;
+        const float (*position)[4];
+        bool lighting;
+        bool saturates;
+    } cases[] = {
+        {"white under the scenes' light", 1.0f, nullptr, &light, true, true},
+        {"a channel below one half", 0.45f, nullptr, &light, true, false},
+        {"no scene ambient", 1.0f, none, &light, true, false},
+        {"a positional light", 1.0f, nullptr, &positional, true, false},
+        {"lighting off", 1.0f, nullptr, &light, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        setMeshLighting(*c.position);
+        if (c.sceneAmbient) glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c.sceneAmbient);
+        if (!c.lighting) glDisable(GL_LIGHTING);
+        glColor4f(c.red, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(lightingSaturates(), c.saturates);
     }
 }
