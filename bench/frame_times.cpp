@@ -171,6 +171,7 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     demo.dataFolder = assets;
     demo.setDisplayMode(width, height, 0, false);
     addTimeline(demo);
+    demo.startLoading();
     demo.window = new cWindow();
     cFrameTarget target;
     std::string error;
@@ -180,7 +181,7 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     }
     demo.frame.setWindowSize(width, height);
     const auto loadBegin = std::chrono::steady_clock::now();
-    demo.loadData();
+    demo.loadData();  // the files have been decoding since before the window opened
     demo.renderFrame(0.0f);
     glFinish();
     const double loading = since(loadBegin);

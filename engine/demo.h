@@ -3,6 +3,7 @@
 // registries, the frame's size and projection and the soundtrack's spectrum through their owner.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ class cClock;
 class cTexture;
 class cShader;
 class cMesh;
+
+struct cAssetDecoding;
+// Ends the decoding where its type is known, so the demo's header need not include it.
+struct cAssetDecodingEnd {
+    void operator()(cAssetDecoding* decoding) const;
+};
 
 class cDemo {
 public:
@@ -65,6 +72,10 @@ public:
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
     // end or until stopped; false when the window or its GL context could not be made.
     bool run(cClock& clock);
+    // Starts reading and decoding the data folder's files on worker threads. It needs no GL,
+    // so it can run while the window and its context are made; loadData starts it itself
+    // when nobody did, and takes what it decoded.
+    void startLoading();
     // Loads every asset and sets the parts up; false when a stop came first, leaving the rest.
     bool loadData();
     // Registry look-up for a part's setup: null when the file is missing or failed to load,
@@ -85,6 +96,7 @@ private:
     std::vector<std::string> reportedMissing;
     std::vector<const cPart*> partsWithGlErrors;
     bool assetsAbsent = false;
+    std::unique_ptr<cAssetDecoding, cAssetDecodingEnd> decoding;
     void reportMissing(const std::string& name);
     bool loadingStopped();
     void checkGlErrors(const cPart& part, const char* call);

@@ -77,9 +77,37 @@ void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& na
 
 }  // namespace
 
+// The data folder's files, read and decoded ahead by workers until loadData takes them.
+struct cAssetDecoding {
+    std::vector<std::string> names;
+    std::vector<cDecodedFile> files;
+    std::unique_ptr<cOrderedWork> work;
+};
+
+void cAssetDecodingEnd::operator()(cAssetDecoding* decoding) const { delete decoding; }
+
+void cDemo::startLoading()
+{
+    if (decoding) return;
+    decoding.reset(new cAssetDecoding());
+    decoding->names = listAssetNames(dataFolder);
+    std::vector<cDecodedFile>& files = decoding->files;
+    files.resize(decoding->names.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].kinds = assetKinds(decoding->names[i]);
+        files[i].path = dataFolder + "/" + decoding->names[i];
+    }
+    // Without a GL context yet, pictures are decoded up to the largest side any driver takes;
+    // the driver's own limit is held against them when they are uploaded.
+    decoding->work = std::make_unique<cOrderedWork>(
+        files.size(), [&files](std::size_t i) { decodeFile(files[i], defaultMaxPictureSide); },
+        cOrderedWork::defaultThreads());
+}
+
 bool cDemo::loadData()
 {
-    const std::vector<std::string> names = listAssetNames(dataFolder);
+    startLoading();
+    const std::vector<std::string>& names = decoding->names;
     // With nothing to load, one line says so instead of one per name the parts ask for; a
     // missing folder was already reported by whoever looked for it.
     assetsAbsent = names.empty();
@@ -90,26 +118,29 @@ bool cDemo::loadData()
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
     bool programSkipReported = false;
-    std::vector<cDecodedFile> files(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        files[i].kinds = assetKinds(names[i]);
-        files[i].path = dataFolder + "/" + names[i];
-    }
+    std::vector<cDecodedFile>& files = decoding->files;
     const bool anyPicture =
         std::any_of(files.begin(), files.end(), [](const cDecodedFile& file) { return file.kinds.texture; });
     const int maxSide = anyPicture ? maxPictureSide() : defaultMaxPictureSide;
-    // The files are read and decoded ahead on worker threads; GL objects are made here, in
-    // listing order, so texture names and everything drawn from them stay as they were.
-    cOrderedWork decoding(files.size(), [&files, maxSide](std::size_t i) { decodeFile(files[i], maxSide); },
-                          cOrderedWork::defaultThreads());
+    // GL objects are made here, in listing order, so texture names and everything drawn from
+    // them stay as they were.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (loadingStopped()) return false;
-        decoding.waitFor(i);
+        if (loadingStopped()) {
+            decoding.reset();
+            return false;
+        }
+        decoding->work->waitFor(i);
         const std::string& name = names[i];
         cDecodedFile& file = files[i];
         const cAssetKinds& kinds = file.kinds;
         const std::string& path = file.path;
         if (kinds.texture) {
+            if (file.pictureError.empty() && std::max(file.picture.width, file.picture.height) > maxSide) {
+                file.pictureError = "picture too large for the driver (" + std::to_string(file.picture.width) + " x " +
+                                    std::to_string(file.picture.height) + ", at most " + std::to_string(maxSide) +
+                                    " a side)";
+                file.picture = cDecodedPicture();
+            }
             cTexture* texture = new cTexture();
             textures[name] = texture;
             if (file.pictureError.empty()) uploadPicture(texture, file.picture);
@@ -129,6 +160,7 @@ bool cDemo::loadData()
         ++done;
         showProgress(static_cast<float>(static_cast<double>(done) / total));
     }
+    decoding.reset();
     if (loadingStopped()) return false;
     for (cPart* part : parts) part->setup();
     showProgress(static_cast<float>(static_cast<double>(done + 1) / total));

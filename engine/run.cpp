@@ -9,6 +9,8 @@ bool cDemo::run(cClock& clock)
         report(cSeverity::error, "", "Error: the demo was started without a window or a soundtrack");
         return false;
     }
+    // The files decode while the window and its GL context are made.
+    startLoading();
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
     resizeFrame(width, height);
     music->init(musicFile);

@@ -258,6 +258,8 @@ public:
         demo.dataFolder = locateDataFolder(options.data, "kestrune-render");
         demo.setDisplayMode(options.width, options.height, 0, false);
         addTimeline(demo);
+        // The files decode while the GL context is made.
+        demo.startLoading();
         demo.window = new cWindow();
         if (!demo.window->create("Kestrune render", 64, 64, false, 0) ||
             !target.create(options.width, options.height, error)) {
