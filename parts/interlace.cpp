@@ -11,6 +11,7 @@ void cInterlace::setup()
     unsigned char* pattern = new unsigned char[2]{255, 0};
     texture.createFromPixels(1, 2, GL_ALPHA, GL_ALPHA, pattern);
     texture.releasePixels();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 void cInterlace::draw(float time)

@@ -21,20 +21,16 @@ std::string sumProgramText(const std::vector<float>& scales, float weight)
 {
     std::string text =
         "!!ARBfp1.0\n"
-        "TEMP centred, coordinate, reach, inside, texel, sum;\n"
+        "TEMP centred, coordinate, texel, sum;\n"
         "SUB centred, fragment.texcoord[0], 0.5;\n"
         "MOV sum, 0.0;\n";
     for (float scale : scales) {
         const std::string s = std::to_string(scale);
         text += "MAD coordinate, centred, " + s + ", 0.5;\n"
-                "MUL reach, centred, " + s + ";\n"
-                "ABS reach, reach;\n"
-                "SGE inside, 0.5, reach;\n"
-                "MUL inside.x, inside.x, inside.y;\n"
                 "TEX texel, coordinate, texture[0], 2D;\n"
                 "MAD texel, texel, " + std::to_string(weight * 255.0f) + ", 0.5;\n"
                 "FLR texel, texel;\n"
-                "MAD sum, texel, inside.x, sum;\n";
+                "ADD sum, sum, texel;\n";
     }
     text += "MUL result.color.xyz, sum, " + std::to_string(1.0f / 255.0f) + ";\n"
             "MOV result.color.w, 1.0;\n"
