@@ -181,6 +181,11 @@ void cParticleSystem::draw(float time)
     glLoadIdentity();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    // A sprite's corners share one colour: flat shading gives the same pixels without
+    // interpolating it.
+    GLint shadeModel = GL_SMOOTH;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    glShadeModel(GL_FLAT);
     for (cParticleEmitter* emitter : emitters) {
         if (!emitter->outlineMade) {
             emitter->outline = emitter->texture
@@ -231,5 +236,6 @@ void cParticleSystem::draw(float time)
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    glShadeModel(static_cast<GLenum>(shadeModel));
     glPopMatrix();
 }

@@ -409,8 +409,12 @@ TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
                              23.0f, 0);
     cParticleSystem system;
     system.addEmitter(&emitter);
+    glShadeModel(GL_SMOOTH);
     system.draw(1.0f);
     const auto trimmed = context.readPixels();
+    GLint shadeModel = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    EXPECT_EQ(shadeModel, GL_SMOOTH);  // as the caller had it
     ASSERT_GE(emitter.outline.size(), 3u);
     EXPECT_LT(area(emitter.outline), 0.75);
 
