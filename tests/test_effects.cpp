@@ -8,6 +8,7 @@
 
 #include "draw/overlay.h"
 #include "engine/main_demo.h"
+#include "parts/clear_buffer.h"
 #include "parts/interlace.h"
 #include "parts/layer_bitmap.h"
 #include "parts/radial_blur.h"
@@ -256,6 +257,36 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
         EXPECT_LT(differing, static_cast<int>(apart.size() / 100));
     }
     demo.textures.clear();
+}
+
+TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)
+{
+    cDemoOnContext context(160, 60);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
+    demo.frame.aspect = cAspect::keep;
+    demo.frame.setWindowSize(160, 60);  // an 80 x 60 picture between two bars 40 wide
+    const struct {
+        const char* name;
+        cVector4 colour;
+        std::uint32_t expected;
+    } cases[] = {{"black", {0, 0, 0, 1}, rgba(0, 0, 0)}, {"red", {1, 0, 0, 1}, rgba(255, 0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo.frame.clearBars();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);  // the picture white, kept to it by the scissor
+        cClearBuffer clear(c.colour);
+        demo.addPart(&clear, 0.0f, 1000.0f, 0);
+        clear.draw(0.0f);
+        demo.parts.clear();
+        const auto pixels = gl.readPixels();
+        for (const auto& [x, expected] : {std::pair{5, rgba(0, 0, 0)}, {45, c.expected}, {114, c.expected},
+                                          {155, rgba(0, 0, 0)}}) {
+            EXPECT_EQ(gl.pixel(pixels, x, 30), expected) << "column " << x;
+        }
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    }
 }
 
 TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
