@@ -52,18 +52,20 @@ std::vector<unsigned char> levelZeroAlpha(const cTexture& texture)
     return alpha;
 }
 
+// Sprites wider than this many pixels, half their width, are drawn as octagons; the
+// corners it cuts cost more than its extra triangles' edges from there on.
+constexpr float largeSprite = 64.0f;
+
 const std::vector<cTexturePoint> wholeSquare = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 }
 
-std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha, int width, int height)
+std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha, int width, int height,
+                                         int directions)
 {
     if (width < 1 || height < 1 || alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return wholeSquare;
     }
-    // Eight directions: the axes and the diagonals give an octagon, few triangles per sprite.
-    constexpr int directions = 8;
-    float reach[directions];
-    std::fill(reach, reach + directions, -INFINITY);
+    std::vector<float> reach(static_cast<std::size_t>(std::max(directions, 0)), -INFINITY);
     bool any = false;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
@@ -79,7 +81,7 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
                 const float dv = static_cast<float>(std::sin(angle));
                 const float far = du * u + dv * v + std::fabs(du) / static_cast<float>(width) +
                                   std::fabs(dv) / static_cast<float>(height);
-                reach[k] = std::max(reach[k], far);
+                reach[static_cast<std::size_t>(k)] = std::max(reach[static_cast<std::size_t>(k)], far);
             }
         }
     }
@@ -89,7 +91,7 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
         const double angle = 2.0 * M_PI * k / directions;
         // A hair outwards, so rounding never cuts a sample that shows.
         polygon = clipped(polygon, static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)),
-                          reach[k] + 1e-4f);
+                          reach[static_cast<std::size_t>(k)] + 1e-4f);
     }
     return polygon;
 }
@@ -175,6 +177,12 @@ void cParticleSystem::draw(float time)
     glDepthMask(GL_FALSE);
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // Half a sprite's width in pixels is its size times this, over its clip w.
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float pixelsPerUnit = std::fabs(projection[5]) * static_cast<float>(viewport[3]) * 0.5f;
     glPushMatrix();
     // Sprites are built around their eye-space centres, so they face the viewer and keep their
     // size whatever rotation or scale the camera holds.
@@ -188,14 +196,15 @@ void cParticleSystem::draw(float time)
     glShadeModel(GL_FLAT);
     for (cParticleEmitter* emitter : emitters) {
         if (!emitter->outlineMade) {
-            emitter->outline = emitter->texture
-                                   ? spriteOutline(levelZeroAlpha(*emitter->texture), emitter->texture->width,
-                                                   emitter->texture->height)
-                                   : wholeSquare;
+            const std::vector<unsigned char> alpha = emitter->texture ? levelZeroAlpha(*emitter->texture)
+                                                                      : std::vector<unsigned char>();
+            const int width = emitter->texture ? emitter->texture->width : 0;
+            const int height = emitter->texture ? emitter->texture->height : 0;
+            emitter->boxOutline = spriteOutline(alpha, width, height, 4);
+            emitter->octagonOutline = spriteOutline(alpha, width, height, 8);
             emitter->outlineMade = true;
         }
-        const std::vector<cTexturePoint>& outline = emitter->outline;
-        if (outline.size() < 3) continue;
+        if (emitter->boxOutline.size() < 3) continue;
         if (emitter->texture) {
             emitter->texture->bind(0);
         } else {
@@ -217,6 +226,9 @@ void cParticleSystem::draw(float time)
             const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
             const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
             const float s = particle.size;
+            const float w = projection[3] * x + projection[7] * y + projection[11] * z + projection[15];
+            const std::vector<cTexturePoint>& outline =
+                w > 0.0f && s * pixelsPerUnit > largeSprite * w ? emitter->octagonOutline : emitter->boxOutline;
             for (const cTexturePoint& corner : outline) {
                 positions.insert(positions.end(), {x - s + 2.0f * s * corner.u, y - s + 2.0f * s * corner.v, z});
                 textureCoordinates.insert(textureCoordinates.end(), {corner.u, corner.v});

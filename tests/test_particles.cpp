@@ -358,17 +358,20 @@ TEST(SpriteOutline, LeavesOutOnlyWhatSamplesTransparentAndCutsWhatItCan)
 {
     const struct {
         cAlphaMap map;
+        int directions;
         double largestArea;  // of the unit square
     } cases[] = {
-        {disc(64, 0.45f), 0.75},
-        {disc(32, 0.2f, 0.3f, 0.65f), 0.25},
-        {single("one texel", 16, 8, 5, 3), 0.05},
-        {single("nothing", 8, 8, -1, 0), 0.0},
-        {single("border texel", 8, 8, 0, 4), 1.0},
+        {disc(64, 0.45f), 8, 0.75},
+        {disc(64, 0.45f), 4, 0.88},
+        {disc(32, 0.2f, 0.3f, 0.65f), 8, 0.25},
+        {disc(32, 0.2f, 0.3f, 0.65f), 4, 0.3},
+        {single("one texel", 16, 8, 5, 3), 8, 0.05},
+        {single("nothing", 8, 8, -1, 0), 8, 0.0},
+        {single("border texel", 8, 8, 0, 4), 8, 1.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.map.name);
-        const std::vector<cTexturePoint> outline = spriteOutline(c.map.alpha, c.map.width, c.map.height);
+        SCOPED_TRACE(testing::Message() << c.map.name << ", " << c.directions << " directions");
+        const std::vector<cTexturePoint> outline = spriteOutline(c.map.alpha, c.map.width, c.map.height, c.directions);
         EXPECT_LE(area(outline), c.largestArea + 1e-6);
         EXPECT_GE(area(outline), 0.0);  // counter-clockwise
         constexpr int steps = 512;
@@ -404,33 +407,35 @@ TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
         glClear(GL_COLOR_BUFFER_BIT);
     };
 
-    background();
-    cParticleEmitter emitter(1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, 23.0f,
-                             23.0f, 0);
-    cParticleSystem system;
-    system.addEmitter(&emitter);
-    glShadeModel(GL_SMOOTH);
-    system.draw(1.0f);
-    const auto trimmed = context.readPixels();
-    GLint shadeModel = 0;
-    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
-    EXPECT_EQ(shadeModel, GL_SMOOTH);  // as the caller had it
-    ASSERT_GE(emitter.outline.size(), 3u);
-    EXPECT_LT(area(emitter.outline), 0.75);
+    // Small sprites are cut to a box, large ones to an octagon (one pixel per unit here).
+    for (const float s : {23.0f, 90.0f}) {
+        SCOPED_TRACE(s);
+        background();
+        cParticleEmitter emitter(1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0);
+        cParticleSystem system;
+        system.addEmitter(&emitter);
+        glShadeModel(GL_SMOOTH);
+        system.draw(1.0f);
+        const auto trimmed = context.readPixels();
+        GLint shadeModel = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+        EXPECT_EQ(shadeModel, GL_SMOOTH);  // as the caller had it
+        EXPECT_LT(area(emitter.octagonOutline), 0.75);
+        EXPECT_LT(area(emitter.boxOutline), 0.9);
 
-    background();
-    texture.bind(0);
-    glColor4f(colour.x, colour.y, colour.z, colour.w);
-    const cVector3& p = emitter.particles[0].position;
-    const float s = 23.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1); glVertex3f(p.x - s, p.y + s, p.z);
-    glTexCoord2f(0, 0); glVertex3f(p.x - s, p.y - s, p.z);
-    glTexCoord2f(1, 0); glVertex3f(p.x + s, p.y - s, p.z);
-    glTexCoord2f(1, 1); glVertex3f(p.x + s, p.y + s, p.z);
-    glEnd();
-    const auto square = context.readPixels();
-    int differing = 0;
-    for (std::size_t i = 0; i < square.size(); ++i) differing += std::abs(int(square[i]) - int(trimmed[i])) > 1;
-    EXPECT_EQ(differing, 0);
+        background();
+        texture.bind(0);
+        glColor4f(colour.x, colour.y, colour.z, colour.w);
+        const cVector3& p = emitter.particles[0].position;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 1); glVertex3f(p.x - s, p.y + s, p.z);
+        glTexCoord2f(0, 0); glVertex3f(p.x - s, p.y - s, p.z);
+        glTexCoord2f(1, 0); glVertex3f(p.x + s, p.y - s, p.z);
+        glTexCoord2f(1, 1); glVertex3f(p.x + s, p.y + s, p.z);
+        glEnd();
+        const auto square = context.readPixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < square.size(); ++i) differing += std::abs(int(square[i]) - int(trimmed[i])) > 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
