@@ -144,20 +144,17 @@ std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold(float time) const
 const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
 {
     std::string text = sumText;
-    if (folds.empty()) {
-        text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
-                "MOV result.color.w, 1.0;\n";
-    } else {
+    if (!folds.empty()) {
         // The blurred frame as it would stand in the frame buffer.
         text += "MIN sum.xyz, sum, 255.0;\n";
         for (std::size_t i = 0; i < folds.size(); ++i) {
             const int unit = static_cast<int>(i) + 1;
             text += folds[i].interlace ? interlaceText(unit, folds[i].interlace->alpha) : pictureText(unit);
         }
-        text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
-                "MOV result.color.w, 1.0;\n";
     }
-    text += "END\n";
+    text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
+            "MOV result.color.w, 1.0;\n"
+            "END\n";
     std::unique_ptr<cShader>& made = programs[text];
     if (!made) {
         made = std::make_unique<cShader>();
@@ -182,19 +179,17 @@ void cRadialBlur::draw(float time)
             sum = program(folds);
         }
     }
-    if (!sum) {
+    if (sum) {
+        // The sum is opaque over the whole frame: only the depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSum(*sum, folds, time);
+    } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < copies; ++i) {
             drawScreenQuadCentered(&texture, 0.5f, 0.5f, copySize(i), copySize(i), white, copyWeight(copies), GL_SRC_ALPHA,
                                    GL_ONE);
         }
-        glDisable(GL_BLEND);
-        glEnable(GL_LIGHTING);
-        return;
     }
-    // The sum is opaque over the whole frame: only the depth needs clearing.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawSum(*sum, folds, time);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }
