@@ -94,6 +94,13 @@ const cScreenPicture* viewportCopy(const cTexture& picture, const GLint (&viewpo
 }
 }
 
+const cScreenPicture* screenPictureCopy(const cTexture& picture)
+{
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return viewportCopy(picture, viewport);
+}
+
 void prepareScreenPicture(const cTexture* picture)
 {
     if (!picture) return;

@@ -6,6 +6,7 @@
 #include "math/vector.h"
 
 class cTexture;
+struct cScreenPicture;
 
 // Switches to overlay space (orthographic 0..1, y down, identity model-view; both matrices
 // pushed) with lighting and depth testing off; endScreenSpace pops both, leaving model-view.
@@ -21,6 +22,9 @@ void drawScreenQuadCentered(const cTexture* texture, float centreX, float centre
 // filtered only once per viewport size (see resources/screen_picture.h).
 void drawScreenPicture(const cTexture& picture, const cVector3& colour, float alpha, GLenum sourceFactor,
                        GLenum destinationFactor);
+// The picture's copy for the current viewport (made on first use), as drawScreenPicture draws
+// it; null without framebuffer objects.
+const cScreenPicture* screenPictureCopy(const cTexture& picture);
 // Makes the picture's copy for the current viewport now, at setup, so the first frame that
 // shows it is not slower than the others; a missing picture (null) is skipped.
 void prepareScreenPicture(const cTexture* picture);

@@ -7,6 +7,19 @@
 
 class cTexture;
 
+struct cTexturePoint {
+    float u;
+    float v;
+};
+
+// The convex polygon (counter-clockwise, in texture coordinates) outside which a sprite's
+// bilinearly filtered, repeating width x height alpha map samples exactly 0, so blending by
+// that alpha leaves every pixel there as it was; bounded by lines in `directions` evenly
+// spaced directions (4: the bounding box, 8: an octagon). The whole square when nothing can
+// be cut (alpha on the border wraps round to the far edge), empty when the map is 0 everywhere.
+std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha, int width, int height,
+                                         int directions);
+
 class cGravity {
 public:
     virtual cVector3 getForce(cVector3 position) = 0;
@@ -49,6 +62,12 @@ public:
     int rate;  // particles per second
     std::vector<cParticle> particles;  // sized once here, never resized
     int count;
+    // The part of the sprite square its texture can show, as few corners (small sprites,
+    // where each triangle's edges cost more than the pixels they save) and as an octagon
+    // (large ones); made at the first draw, when the texture's level 0 can be read back.
+    std::vector<cTexturePoint> boxOutline;
+    std::vector<cTexturePoint> octagonOutline;
+    bool outlineMade = false;
 
     cParticleEmitter(int count, const cVector3& centre, const cVector3& extent, const cTexture* texture,
                      const cVector4& startColour, const cVector4& endColour, float colourVariance, float life,
@@ -82,6 +101,11 @@ public:
     void draw(float time);
 
 private:
+    // One batch per emitter, refilled each draw; kept to spare the allocations.
+    std::vector<float> positions;
+    std::vector<float> textureCoordinates;
+    std::vector<float> colours;
+    std::vector<unsigned> indices;
     double clockStart = 0.0;  // the first draw's time, or the time the clock went back to
     double stepsDone = 0.0;  // since clockStart; whole numbers, exact far beyond a run's length
 };

@@ -11,17 +11,29 @@ void cInterlace::setup()
     unsigned char* pattern = new unsigned char[2]{255, 0};
     texture.createFromPixels(1, 2, GL_ALPHA, GL_ALPHA, pattern);
     texture.releasePixels();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+float cInterlace::patternTop(float time) const { return time * 0.01f; }
+
+float cInterlace::patternBottom(float time) const
+{
+    return patternTop(time) + static_cast<float>(owner->frame.height) * 0.25f;
 }
 
 void cInterlace::draw(float time)
 {
+    if (folded) {
+        folded = false;
+        return;
+    }
     glColor4f(0.0f, 0.0f, 0.0f, alpha);
     beginScreenSpace();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture.bind(0);
-    const float vTop = time * 0.01f;
-    const float vBottom = vTop + static_cast<float>(owner->frame.height) * 0.25f;
+    const float vTop = patternTop(time);
+    const float vBottom = patternBottom(time);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, vBottom); glVertex2f(0.0f, 1.0f);
     glTexCoord2f(0.0f, vTop); glVertex2f(0.0f, 0.0f);

@@ -8,8 +8,15 @@ public:
     cTexture texture;
     float alpha;
 
+    // Set when a layer below has already laid the pattern over this frame; the next draw
+    // only clears it.
+    bool folded = false;
+
     explicit cInterlace(float alpha) : alpha(alpha) {}
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
+    // The pattern's texture coordinate v along the frame's top and bottom edges at time.
+    float patternTop(float time) const;
+    float patternBottom(float time) const;
 };

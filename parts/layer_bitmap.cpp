@@ -12,6 +12,10 @@ void cLayerBitmap::setup()
 // Without its picture the layer would be an opaque white screen, so it draws nothing.
 void cLayerBitmap::draw(float)
 {
+    if (folded) {
+        folded = false;
+        return;
+    }
     if (!texture) return;
     drawScreenPicture(*texture, cVector3(1.0f, 1.0f, 1.0f), 1.0f, srcBlend, dstBlend);
 }

@@ -14,6 +14,9 @@ public:
     std::string fileName;
     GLenum srcBlend;
     GLenum dstBlend;
+    // Set when a layer below has already laid the picture over this frame; the next draw only
+    // clears it.
+    bool folded = false;
 
     cLayerBitmap(const std::string& fileName, GLenum srcBlend, GLenum dstBlend)
         : fileName(fileName), srcBlend(srcBlend), dstBlend(dstBlend) {}

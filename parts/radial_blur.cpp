@@ -9,37 +9,68 @@
 
 #include "draw/overlay.h"
 #include "engine/demo.h"
+#include "parts/interlace.h"
+#include "parts/layer_bitmap.h"
+#include "resources/screen_picture.h"
 
 namespace {
 constexpr int largestCapture = 512;
+// Layers laid over the blur in its own pass, at most; each takes a texture unit.
+constexpr int largestFold = 3;
+
+std::string number(float value) { return std::to_string(value); }
 
 // One pass over the largest copy: each copy's texture coordinate is the largest one's scaled
-// about the centre, and it adds only where that coordinate lies on the picture, as its own
-// quad would. Each copy is rounded to 1/255 as the blending of one quad per copy rounds it,
-// so the sum matches that picture.
+// about the centre (every copy covers the whole frame). Each copy is rounded to 1/255 as the
+// blending of one quad per copy rounds it, so the sum matches that picture. Only the colour
+// is summed: the frame's alpha is never shown nor blended with.
 std::string sumProgramText(const std::vector<float>& scales, float weight)
 {
     std::string text =
         "!!ARBfp1.0\n"
-        "TEMP centred, coordinate, reach, inside, texel, sum;\n"
-        "SUB centred, fragment.texcoord[0], 0.5;\n"
+        "TEMP centred, coordinate, texel, sum, source, factor;\n"
+        "SUB centred.xy, fragment.texcoord[0], 0.5;\n"
         "MOV sum, 0.0;\n";
     for (float scale : scales) {
-        const std::string s = std::to_string(scale);
-        text += "MAD coordinate, centred, " + s + ", 0.5;\n"
-                "MUL reach, centred, " + s + ";\n"
-                "ABS reach, reach;\n"
-                "SGE inside, 0.5, reach;\n"
-                "MUL inside.x, inside.x, inside.y;\n"
+        text += "MAD coordinate.xy, centred, " + number(scale) + ", 0.5;\n"
                 "TEX texel, coordinate, texture[0], 2D;\n"
-                "MAD texel, texel, " + std::to_string(weight * 255.0f) + ", 0.5;\n"
-                "FLR texel, texel;\n"
-                "MAD sum, texel, inside.x, sum;\n";
+                "MAD texel.xyz, texel, " + number(weight * 255.0f) + ", 0.5;\n"
+                "FLR texel.xyz, texel;\n"
+                "ADD sum.xyz, sum, texel;\n";
     }
-    text += "MUL result.color.xyz, sum, " + std::to_string(1.0f / 255.0f) + ";\n"
-            "MOV result.color.w, 1.0;\n"
-            "END\n";
     return text;
+}
+
+// The layers below are in sum, in levels of 255; each product a blend makes is rounded to a
+// level as the frame buffer's blending rounds it.
+
+// The interlace: black at the pattern's alpha times the layer's, so it only scales the sum.
+std::string interlaceText(int unit, float alpha)
+{
+    const std::string u = std::to_string(unit);
+    return "TEX texel, fragment.texcoord[" + u + "], texture[" + u + "], 2D;\n"
+           "MUL factor.x, texel.w, " + number(alpha) + ";\n"
+           "MAD factor.x, factor.x, 255.0, 0.5;\n"
+           "FLR factor.x, factor.x;\n"
+           "MAD factor.x, factor.x, " + number(-1.0f / 255.0f) + ", 1.0;\n"
+           "MAD sum.xyz, sum, factor.x, 0.5;\n"
+           "FLR sum.xyz, sum;\n";
+}
+
+// A picture blended by its own alpha.
+std::string pictureText(int unit)
+{
+    const std::string u = std::to_string(unit);
+    return "TEX texel, fragment.texcoord[" + u + "], texture[" + u + "], 2D;\n"
+           "MAD source, texel, 255.0, 0.5;\n"
+           "FLR source, source;\n"
+           "MUL factor.x, source.w, " + number(1.0f / 255.0f) + ";\n"
+           "SUB factor.y, 1.0, factor.x;\n"
+           "MAD source.xyz, source, factor.x, 0.5;\n"
+           "FLR source.xyz, source;\n"
+           "MAD sum.xyz, sum, factor.y, 0.5;\n"
+           "FLR sum.xyz, sum;\n"
+           "ADD sum.xyz, sum, source;\n";
 }
 
 // Blending applies a copy's opacity as an 8-bit value: a tenth becomes 26/255.
@@ -64,28 +95,96 @@ void cRadialBlur::setup()
     if (!programTargetSupported(GL_FRAGMENT_PROGRAM_ARB)) return;
     std::vector<float> scales;
     for (int i = 0; i < copies; ++i) scales.push_back(copySize(copies - 1) / copySize(i));
-    const std::string text = sumProgramText(scales, copyWeight(copies));
-    sumProgram = std::make_unique<cShader>();
-    if (!sumProgram->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB)) sumProgram.reset();
+    sumText = sumProgramText(scales, copyWeight(copies));
+    foldsPrograms = true;
 }
 
-// Runs before any part draws, so the clear and the scene land in the captured square.
-void cRadialBlur::prepare() { glViewport(owner->frame.x, owner->frame.y, texture.width, texture.height); }
+// Runs before any part draws, so the clear and the scene land in the captured square. The
+// rest of the frame is painted over whole by the blur, so the clear leaves it alone.
+void cRadialBlur::prepare()
+{
+    glViewport(owner->frame.x, owner->frame.y, texture.width, texture.height);
+    glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
+}
 
-void cRadialBlur::draw(float)
+std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold(float time) const
+{
+    // The parts drawn after this one in this frame, in their order: layer, then registration.
+    std::vector<cPart*> after;
+    bool past = false;
+    for (cPart* part : owner->parts) {
+        if (part == this) {
+            past = true;
+            continue;
+        }
+        if (!(part->start <= time && time < part->end)) continue;
+        if (part->layer > layer || (part->layer == layer && past)) after.push_back(part);
+    }
+    std::stable_sort(after.begin(), after.end(), [](const cPart* a, const cPart* b) { return a->layer < b->layer; });
+    // Only the run that directly follows: whatever else draws after it must see it drawn.
+    std::vector<cFold> folds;
+    for (cPart* part : after) {
+        if (static_cast<int>(folds.size()) == largestFold) break;
+        if (auto* interlace = dynamic_cast<cInterlace*>(part)) {
+            folds.push_back({interlace, nullptr, nullptr});
+            continue;
+        }
+        auto* bitmap = dynamic_cast<cLayerBitmap*>(part);
+        if (!bitmap || !bitmap->texture || bitmap->srcBlend != GL_SRC_ALPHA ||
+            bitmap->dstBlend != GL_ONE_MINUS_SRC_ALPHA) {
+            break;
+        }
+        const cScreenPicture* copy = screenPictureCopy(*bitmap->texture);
+        if (!copy) break;
+        folds.push_back({nullptr, bitmap, copy});
+    }
+    return folds;
+}
+
+const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
+{
+    std::string text = sumText;
+    if (!folds.empty()) {
+        // The blurred frame as it would stand in the frame buffer.
+        text += "MIN sum.xyz, sum, 255.0;\n";
+        for (std::size_t i = 0; i < folds.size(); ++i) {
+            const int unit = static_cast<int>(i) + 1;
+            text += folds[i].interlace ? interlaceText(unit, folds[i].interlace->alpha) : pictureText(unit);
+        }
+    }
+    text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
+            "MOV result.color.w, 1.0;\n"
+            "END\n";
+    std::unique_ptr<cShader>& made = programs[text];
+    if (!made) {
+        made = std::make_unique<cShader>();
+        made->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB);
+    }
+    return made->valid ? made.get() : nullptr;
+}
+
+void cRadialBlur::draw(float time)
 {
     texture.copyFromFrameBuffer(owner->frame.x, owner->frame.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     owner->frame.setProjection();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const cVector3 white(1.0f, 1.0f, 1.0f);
-    if (sumProgram) {
-        glEnable(GL_FRAGMENT_PROGRAM_ARB);
-        glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, sumProgram->id);
-        const float size = copySize(copies - 1);
-        drawScreenQuadCentered(&texture, 0.5f, 0.5f, size, size, white, 1.0f, 0, 0);
-        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    std::vector<cFold> folds;
+    const cShader* sum = nullptr;
+    if (foldsPrograms) {
+        folds = layersToFold(time);
+        sum = program(folds);
+        if (!sum && !folds.empty()) {
+            folds.clear();
+            sum = program(folds);
+        }
+    }
+    if (sum) {
+        // The sum is opaque over the whole frame: only the depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSum(*sum, folds, time);
     } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < copies; ++i) {
             drawScreenQuadCentered(&texture, 0.5f, 0.5f, copySize(i), copySize(i), white, copyWeight(copies), GL_SRC_ALPHA,
                                    GL_ONE);
@@ -93,4 +192,56 @@ void cRadialBlur::draw(float)
     }
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
+}
+
+// The largest copy's quad, with each folded layer's texture on the next unit and its texture
+// coordinates carried out to the quad's corners from the frame's edges.
+void cRadialBlur::drawSum(const cShader& sum, const std::vector<cFold>& folds, float time)
+{
+    const float size = copySize(copies - 1);
+    const float x = 0.5f - size * 0.5f;
+    const float y = 0.5f - size * 0.5f;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    beginScreenSpace();
+    glDisable(GL_BLEND);
+    for (std::size_t i = 0; i < folds.size(); ++i) {
+        const int unit = static_cast<int>(i) + 1;
+        (folds[i].interlace ? folds[i].interlace->texture : folds[i].copy->texture).bind(unit);
+    }
+    texture.bind(0);
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, sum.id);
+    // Overlay space: x right, y down, the frame from 0 to 1.
+    const auto corner = [&](float cornerX, float cornerY, float u, float v) {
+        glMultiTexCoord2fARB(GL_TEXTURE0_ARB, u, v);
+        for (std::size_t i = 0; i < folds.size(); ++i) {
+            const GLenum unit = GL_TEXTURE0_ARB + static_cast<GLenum>(i) + 1;
+            if (folds[i].interlace) {
+                const float top = folds[i].interlace->patternTop(time);
+                const float bottom = folds[i].interlace->patternBottom(time);
+                glMultiTexCoord2fARB(unit, cornerX, top + cornerY * (bottom - top));
+            } else {
+                // The copy's row 0 is the frame's bottom row.
+                glMultiTexCoord2fARB(unit, cornerX, 1.0f - cornerY);
+            }
+        }
+        glVertex3f(cornerX, cornerY, 0.0f);
+    };
+    glBegin(GL_QUADS);
+    corner(x, y + size, 0.0f, 1.0f);
+    corner(x, y, 0.0f, 0.0f);
+    corner(x + size, y, 1.0f, 0.0f);
+    corner(x + size, y + size, 1.0f, 1.0f);
+    glEnd();
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    for (std::size_t i = folds.size(); i > 0; --i) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(i));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    endScreenSpace();
+    for (const cFold& fold : folds) {
+        if (fold.interlace) fold.interlace->folded = true;
+        if (fold.bitmap) fold.bitmap->folded = true;
+    }
 }

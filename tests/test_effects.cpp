@@ -2,11 +2,15 @@
 // loading line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GL/glew.h>
 
 #include "draw/overlay.h"
 #include "engine/main_demo.h"
+#include "parts/clear_buffer.h"
 #include "parts/interlace.h"
+#include "parts/layer_bitmap.h"
 #include "parts/radial_blur.h"
 #include "resources/frame_target.h"
 #include "resources/shader.h"
@@ -166,6 +170,123 @@ TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
         differing += onePass[i] != copies[i];
     }
     EXPECT_LT(differing, static_cast<int>(copies.size() / 100));
+}
+
+namespace {
+// Coloured patches over a grey ground, as a scene under the blur would draw.
+class cPatches : public cPart {
+public:
+    void prepare() override {}
+    void setup() override {}
+    void draw(float) override
+    {
+        clearTo(0.1f);
+        for (int i = 0; i < 6; ++i) {
+            const float f = static_cast<float>(i) / 6.0f;
+            drawScreenQuad(nullptr, 0.1f + f * 0.5f, 0.2f + f * 0.3f, 0.23f, 0.17f, cVector3(f, 1.0f - f, 0.7f), 0.6f,
+                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+};
+}  // namespace
+
+TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
+{
+    cDemoOnContext context(320, 240);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
+    // A picture with clear, opaque and half-covering parts.
+    constexpr int side = 64;
+    auto* pixels = new unsigned char[side * side * 4];
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            unsigned char* p = pixels + (y * side + x) * 4;
+            p[0] = static_cast<unsigned char>(x * 4);
+            p[1] = static_cast<unsigned char>(255 - y * 4);
+            p[2] = 90;
+            p[3] = x < 16 ? 0 : static_cast<unsigned char>(std::min(255, (x + y) * 3));
+        }
+    }
+    cTexture picture;
+    picture.createFromPixels(side, side, 4, GL_RGBA, pixels);
+    picture.releasePixels();
+    demo.textures["picture.png"] = &picture;
+
+    const struct {
+        const char* order;
+        int bitmapLayer;
+        int interlaceLayer;
+    } cases[] = {{"interlace, then picture", 4, 3}, {"picture, then interlace", 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto frame = [&](bool withPrograms) {
+            hideProgramExtensions(!withPrograms);
+            cPatches scene;
+            cRadialBlur blur(10, 0.5f);
+            cInterlace interlace(0.8f);
+            cLayerBitmap bitmap("picture.png", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            demo.addPart(&scene, 0.0f, 1000.0f, 1);
+            demo.addPart(&blur, 0.0f, 1000.0f, 2);
+            demo.addPart(&bitmap, 0.0f, 1000.0f, c.bitmapLayer);
+            demo.addPart(&interlace, 0.0f, 1000.0f, c.interlaceLayer);
+            for (cPart* part : demo.parts) part->setup();
+            const float time = 130.0f;  // the pattern a third of a period on
+            const std::vector<cPart*> active = demo.selectParts(time);
+            for (cPart* part : active) part->prepare();
+            for (cPart* part : active) {
+                part->glState.apply();
+                part->draw(time);
+                // With programs the blur lays both layers over in its own pass.
+                if (part == &blur) EXPECT_EQ(interlace.folded && bitmap.folded, withPrograms);
+            }
+            EXPECT_FALSE(interlace.folded || bitmap.folded);
+            demo.parts.clear();
+            hideProgramExtensions(false);
+            return gl.readPixels();
+        };
+        const auto onePass = frame(true);
+        const auto apart = frame(false);
+        ASSERT_EQ(onePass.size(), apart.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < apart.size(); i += 4) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {  // the frame's alpha is never shown
+                ASSERT_NEAR(onePass[i + channel], apart[i + channel], 2) << "byte " << i + channel;
+                differing += onePass[i + channel] != apart[i + channel];
+            }
+        }
+        EXPECT_LT(differing, static_cast<int>(apart.size() / 100));
+    }
+    demo.textures.clear();
+}
+
+TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)
+{
+    cDemoOnContext context(160, 60);
+    cGlContext& gl = context.gl;
+    cDemo& demo = context.demo;
+    demo.frame.aspect = cAspect::keep;
+    demo.frame.setWindowSize(160, 60);  // an 80 x 60 picture between two bars 40 wide
+    const struct {
+        const char* name;
+        cVector4 colour;
+        std::uint32_t expected;
+    } cases[] = {{"black", {0, 0, 0, 1}, rgba(0, 0, 0)}, {"red", {1, 0, 0, 1}, rgba(255, 0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo.frame.clearBars();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);  // the picture white, kept to it by the scissor
+        cClearBuffer clear(c.colour);
+        demo.addPart(&clear, 0.0f, 1000.0f, 0);
+        clear.draw(0.0f);
+        demo.parts.clear();
+        const auto pixels = gl.readPixels();
+        for (const auto& [x, expected] : {std::pair{5, rgba(0, 0, 0)}, {45, c.expected}, {114, c.expected},
+                                          {155, rgba(0, 0, 0)}}) {
+            EXPECT_EQ(gl.pixel(pixels, x, 30), expected) << "column " << x;
+        }
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    }
 }
 
 TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)

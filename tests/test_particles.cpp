@@ -1,12 +1,15 @@
 // Particle spawn, budget, forces, fading and the camera-facing sprites read back from a context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <GL/glew.h>
 
 #include "draw/particles.h"
 #include "math/random.h"
+#include "resources/texture.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -278,4 +281,161 @@ TEST_F(ParticlesGl, SpritesStayScreenAlignedAndUnscaledUnderTheCamera)
     GLint depthMask = GL_TRUE;
     glGetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
     EXPECT_EQ(depthMask, GL_FALSE);
+}
+
+namespace {
+// Alpha maps for the outline: a soft disc as the sprites use, one lit texel off the centre,
+// nothing at all, and a texel on the border, which wraps round to the far edge.
+struct cAlphaMap {
+    const char* name;
+    int width;
+    int height;
+    std::vector<unsigned char> alpha;
+};
+
+cAlphaMap disc(int side, float radius, float centreU = 0.5f, float centreV = 0.5f)
+{
+    cAlphaMap map{"disc", side, side, std::vector<unsigned char>(static_cast<std::size_t>(side * side))};
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const float du = (column + 0.5f) / side - centreU;
+            const float dv = (row + 0.5f) / side - centreV;
+            const float d = std::sqrt(du * du + dv * dv) / radius;
+            map.alpha[static_cast<std::size_t>(row * side + column)] = d < 1.0f ? static_cast<unsigned char>(255 * (1 - d)) : 0;
+        }
+    }
+    return map;
+}
+
+cAlphaMap single(const char* name, int width, int height, int column, int row)
+{
+    cAlphaMap map{name, width, height, std::vector<unsigned char>(static_cast<std::size_t>(width * height))};
+    if (column >= 0) map.alpha[static_cast<std::size_t>(row * width + column)] = 255;
+    return map;
+}
+
+// Bilinear sample of a repeating map, as the GL filters a texture magnified from level 0.
+float sample(const cAlphaMap& map, float u, float v)
+{
+    const float x = u * map.width - 0.5f;
+    const float y = v * map.height - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0;
+    const float fy = y - y0;
+    const auto at = [&](int column, int row) {
+        column = ((column % map.width) + map.width) % map.width;
+        row = ((row % map.height) + map.height) % map.height;
+        return static_cast<float>(map.alpha[static_cast<std::size_t>(row * map.width + column)]);
+    };
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+bool inside(const std::vector<cTexturePoint>& polygon, float u, float v)
+{
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const cTexturePoint& a = polygon[i];
+        const cTexturePoint& b = polygon[(i + 1) % polygon.size()];
+        if ((b.u - a.u) * (v - a.v) - (b.v - a.v) * (u - a.u) < -1e-6f) return false;
+    }
+    return !polygon.empty();
+}
+
+double area(const std::vector<cTexturePoint>& polygon)
+{
+    double twice = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const cTexturePoint& a = polygon[i];
+        const cTexturePoint& b = polygon[(i + 1) % polygon.size()];
+        twice += static_cast<double>(a.u) * b.v - static_cast<double>(b.u) * a.v;
+    }
+    return twice / 2.0;
+}
+}  // namespace
+
+TEST(SpriteOutline, LeavesOutOnlyWhatSamplesTransparentAndCutsWhatItCan)
+{
+    const struct {
+        cAlphaMap map;
+        int directions;
+        double largestArea;  // of the unit square
+    } cases[] = {
+        {disc(64, 0.45f), 8, 0.75},
+        {disc(64, 0.45f), 4, 0.88},
+        {disc(32, 0.2f, 0.3f, 0.65f), 8, 0.25},
+        {disc(32, 0.2f, 0.3f, 0.65f), 4, 0.3},
+        {single("one texel", 16, 8, 5, 3), 8, 0.05},
+        {single("nothing", 8, 8, -1, 0), 8, 0.0},
+        {single("border texel", 8, 8, 0, 4), 8, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.map.name << ", " << c.directions << " directions");
+        const std::vector<cTexturePoint> outline = spriteOutline(c.map.alpha, c.map.width, c.map.height, c.directions);
+        EXPECT_LE(area(outline), c.largestArea + 1e-6);
+        EXPECT_GE(area(outline), 0.0);  // counter-clockwise
+        constexpr int steps = 512;
+        for (int i = 0; i <= steps; ++i) {
+            for (int j = 0; j <= steps; ++j) {
+                const float u = static_cast<float>(i) / steps;
+                const float v = static_cast<float>(j) / steps;
+                if (sample(c.map, u, v) > 0.0f && !inside(outline, u, v)) {
+                    ADD_FAILURE() << "shows at " << u << ", " << v << " outside the outline";
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
+{
+    // Off the centre, so a mirrored mapping would show.
+    const cAlphaMap map = disc(32, 0.3f, 0.4f, 0.6f);
+    auto* pixels = new unsigned char[map.alpha.size() * 2];
+    for (std::size_t i = 0; i < map.alpha.size(); ++i) {
+        pixels[2 * i] = 255;
+        pixels[2 * i + 1] = map.alpha[i];
+    }
+    cTexture texture;
+    texture.createFromPixels(map.width, map.height, GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, pixels);
+    texture.releasePixels();
+    const cVector4 colour(0.9f, 0.6f, 0.3f, 0.8f);
+    // Background with some pattern, so a pixel drawn with alpha 0 still could show a change.
+    const auto background = [] {
+        glClearColor(0.2f, 0.4f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+
+    // Small sprites are cut to a box, large ones to an octagon (one pixel per unit here).
+    for (const float s : {23.0f, 90.0f}) {
+        SCOPED_TRACE(s);
+        background();
+        cParticleEmitter emitter(1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0);
+        cParticleSystem system;
+        system.addEmitter(&emitter);
+        glShadeModel(GL_SMOOTH);
+        system.draw(1.0f);
+        const auto trimmed = context.readPixels();
+        GLint shadeModel = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+        EXPECT_EQ(shadeModel, GL_SMOOTH);  // as the caller had it
+        EXPECT_LT(area(emitter.octagonOutline), 0.75);
+        EXPECT_LT(area(emitter.boxOutline), 0.9);
+
+        background();
+        texture.bind(0);
+        glColor4f(colour.x, colour.y, colour.z, colour.w);
+        const cVector3& p = emitter.particles[0].position;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 1); glVertex3f(p.x - s, p.y + s, p.z);
+        glTexCoord2f(0, 0); glVertex3f(p.x - s, p.y - s, p.z);
+        glTexCoord2f(1, 0); glVertex3f(p.x + s, p.y - s, p.z);
+        glTexCoord2f(1, 1); glVertex3f(p.x + s, p.y + s, p.z);
+        glEnd();
+        const auto square = context.readPixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < square.size(); ++i) differing += std::abs(int(square[i]) - int(trimmed[i])) > 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
