@@ -153,7 +153,7 @@ TEST(RenderToolVideo, PresetAndQualityReachTheEncoder)
         const char* crf;
         const char* subme;  // one setting that tells the presets apart
     } cases[] = {
-        {"", "crf=20.0", "subme=2"},  // the default, veryfast
+        {"", "crf=18.0", "subme=2"},  // the default, veryfast
         {"--preset ultrafast --crf 51", "crf=51.0", "subme=0"},
         {"--crf 10 --preset medium", "crf=10.0", "subme=7"},
     };

@@ -59,7 +59,7 @@ const char* usage =
     "                medium, slow, slower, veryslow or placebo; slower ones make a smaller\n"
     "                file of the same quality (default veryfast)\n"
     "  --crf N       x264 quality of the video, 0 (lossless) to 51 (worst); 6 more halves the\n"
-    "                size (default 20)\n"
+    "                size (default 18)\n"
     "  --quiet       no progress output\n"
     "  --data DIR    load the assets from DIR; without it the first folder of: $KESTRUNE_DATA,\n"
     "                \"datas\" in the working directory, \"datas\" beside the program,\n"

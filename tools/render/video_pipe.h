@@ -23,10 +23,12 @@ struct cVideoSettings {
     int crf;  // x264 constant rate factor, 0 (lossless) to 51
 };
 
-// x264's preset names, fastest first; the default trades a little size for speed.
+// x264's preset names, fastest first, null-terminated. The default, veryfast at quality 18,
+// makes about the file medium makes at 18 and looks nearly the same, for under half the
+// encoding work, which leaves the cores to drawing.
 extern const char* const videoPresets[];
 extern const char* const defaultVideoPreset;
-constexpr int defaultVideoCrf = 20;
+constexpr int defaultVideoCrf = 18;
 bool isVideoPreset(const std::string& name);
 
 class cVideoPipe {
