@@ -239,16 +239,20 @@ bool cVideoPipe::write(const unsigned char* bgra, std::string& error)
         return true;
     }
     hold.unlock();
-    error = failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(stopFeeding()));
+    error = feedFailure();
     return false;
+}
+
+std::string cVideoPipe::feedFailure()
+{
+    return failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(stopFeeding()));
 }
 
 bool cVideoPipe::close(std::string& error)
 {
     if (input < 0) return true;
-    const int cause = stopFeeding();
-    if (cause != 0) {
-        error = failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(cause));
+    if (stopFeeding() != 0) {
+        error = feedFailure();
         return false;
     }
     ::close(input);

@@ -52,6 +52,8 @@ private:
     // Stops the feeding thread once the frames handed over are written (or at once when ffmpeg
     // has gone); the errno of a failed write, or 0.
     int stopFeeding();
+    // Stops the feeding thread and tells why its write failed.
+    std::string feedFailure();
     // Waits for ffmpeg and tells why it failed, in ffmpeg's words when no plainer are known.
     std::string failure(const std::string& what);
 
