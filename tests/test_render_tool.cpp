@@ -153,8 +153,9 @@ TEST(RenderToolVideo, PresetAndQualityReachTheEncoder)
         const char* crf;
         const char* subme;  // one setting that tells the presets apart
     } cases[] = {
-        {"", "crf=18.0", "subme=2"},  // the default, veryfast
+        {"", "crf=18.0", "subme=1"},  // the default, superfast
         {"--preset ultrafast --crf 51", "crf=51.0", "subme=0"},
+        {"--preset veryfast --crf 23", "crf=23.0", "subme=2"},
         {"--crf 10 --preset medium", "crf=10.0", "subme=7"},
     };
     for (const auto& c : cases) {

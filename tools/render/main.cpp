@@ -57,7 +57,7 @@ const char* usage =
     "                can compare a pass with the one before\n"
     "  --preset P    x264 preset of the video: ultrafast, superfast, veryfast, faster, fast,\n"
     "                medium, slow, slower, veryslow or placebo; slower ones make a smaller\n"
-    "                file of the same quality (default veryfast)\n"
+    "                file of the same quality (default superfast)\n"
     "  --crf N       x264 quality of the video, 0 (lossless) to 51 (worst); 6 more halves the\n"
     "                size (default 18)\n"
     "  --quiet       no progress output\n"

@@ -73,7 +73,7 @@ std::string readAll(int file)
 
 const char* const videoPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                      "medium",    "slow",      "slower",   "veryslow", "placebo", nullptr};
-const char* const defaultVideoPreset = "veryfast";
+const char* const defaultVideoPreset = "superfast";
 
 bool isVideoPreset(const std::string& name)
 {

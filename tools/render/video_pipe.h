@@ -23,9 +23,9 @@ struct cVideoSettings {
     int crf;  // x264 constant rate factor, 0 (lossless) to 51
 };
 
-// x264's preset names, fastest first, null-terminated. The default, veryfast at quality 18,
-// makes about the file medium makes at 18 and looks nearly the same, for under half the
-// encoding work, which leaves the cores to drawing.
+// x264's preset names, fastest first, null-terminated. The default, superfast at quality 18,
+// looks as medium at 18 does for a third of its encoding work, which leaves the cores to
+// drawing; the file is nearly twice as large.
 extern const char* const videoPresets[];
 extern const char* const defaultVideoPreset;
 constexpr int defaultVideoCrf = 18;
