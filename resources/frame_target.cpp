@@ -9,8 +9,9 @@
 
 bool cFrameTarget::create(int newWidth, int newHeight, std::string& error)
 {
-    if (!GLEW_ARB_framebuffer_object) {
-        error = "the GL driver offers no framebuffer objects";
+    if (!GLEW_ARB_framebuffer_object || !GLEW_ARB_pixel_buffer_object) {
+        error = GLEW_ARB_framebuffer_object ? "the GL driver offers no pixel buffer objects"
+                                            : "the GL driver offers no framebuffer objects";
         return false;
     }
     width = newWidth;
@@ -31,13 +32,54 @@ bool cFrameTarget::create(int newWidth, int newHeight, std::string& error)
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glGenBuffers(2, pixelBuffers);
+    for (GLuint buffer : pixelBuffers) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes()), nullptr, GL_STREAM_READ);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return true;
+}
+
+void cFrameTarget::releaseMapped()
+{
+    if (mapped < 0) return;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers[mapped]);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    mapped = -1;
+}
+
+void cFrameTarget::queueFrame()
+{
+    releaseMapped();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers[nextBuffer]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    nextBuffer = 1 - nextBuffer;
+    ++queued;
+}
+
+const unsigned char* cFrameTarget::takeFrame()
+{
+    releaseMapped();
+    if (queued == 0) return nullptr;
+    // With two buffers, the oldest queued one is the next to fill when both are queued.
+    const int oldest = queued == 2 ? nextBuffer : 1 - nextBuffer;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers[oldest]);
+    const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    --queued;
+    if (!pixels) return nullptr;
+    mapped = oldest;
+    return static_cast<const unsigned char*>(pixels);
 }
 
 const std::vector<unsigned char>& cFrameTarget::readRgb()
 {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<unsigned char> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    bottomUp.resize(rowBytes * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     rgb.resize(bottomUp.size());

@@ -17,6 +17,15 @@ public:
     // RGB bytes of the current frame, top row first.
     const std::vector<unsigned char>& readRgb();
 
+    // Starts copying the current frame into one of two pixel buffers and returns at once, so
+    // the copy overlaps drawing the next frame. Pairs with takeFrame.
+    void queueFrame();
+    // The oldest queued frame as width x height BGRA bytes, bottom row first (the layout the
+    // driver keeps, so no conversion runs), or null when none is queued. Waits for that copy
+    // only; the bytes stay valid until the next queueFrame or takeFrame.
+    const unsigned char* takeFrame();
+    std::size_t frameBytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+
 private:
     int width = 0;
     int height = 0;
@@ -24,4 +33,10 @@ private:
     GLuint colour = 0;
     GLuint depth = 0;
     std::vector<unsigned char> rgb;
+    std::vector<unsigned char> bottomUp;
+    GLuint pixelBuffers[2] = {0, 0};
+    int queued = 0;  // frames in the pixel buffers not yet taken
+    int nextBuffer = 0;  // the buffer queueFrame fills next
+    int mapped = -1;  // the buffer takeFrame handed out, until it is given back
+    void releaseMapped();
 };

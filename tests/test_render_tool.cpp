@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "resources/png_loader.h"
 #include "tests/support/png_files.h"
@@ -45,6 +47,14 @@ TEST(RenderToolArguments, BadArgumentsExitWithTwoAndSayWhatIsWrong)
         {"--seed -3 --frames 0 --out x", "--seed must be a whole number"},
         {"--frames", "missing value after --frames"},
         {"--aspect sideways --frames 0 --out x", "bad value for --aspect: \"sideways\" (expected keep or fill)"},
+        {"--video x.mp4 --preset quick", "bad value for --preset: \"quick\" (expected ultrafast, superfast,"},
+        {"--video x.mp4 --preset", "missing value after --preset"},
+        {"--video x.mp4 --crf 52", "--crf must be a whole number from 0 to 51"},
+        {"--video x.mp4 --crf -1", "--crf must be a whole number from 0 to 51"},
+        {"--video x.mp4 --crf 20.5", "--crf must be a whole number from 0 to 51"},
+        {"--video x.mp4 --crf high", "bad number for --crf: \"high\""},
+        {"--frames 0 --out x --crf 20", "--preset and --crf are for --video only"},
+        {"--frames 0 --out x --preset fast", "--preset and --crf are for --video only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -59,7 +69,7 @@ TEST(RenderToolArguments, HelpDescribesTheOptions)
 {
     const cRun result = run("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--size", "--aspect", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--quiet"}) {
+    for (const char* option : {"--size", "--aspect", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--preset", "--crf", "--quiet"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
@@ -132,6 +142,80 @@ TEST(RenderToolVideo, WritesH264WithTheMusicAsAac)
     EXPECT_NE(probed.find("h264,yuv420p"), std::string::npos) << probed;
     EXPECT_NE(probed.find(",10\n"), std::string::npos) << "ten frames: " << probed;
     EXPECT_NE(probed.find("aac"), std::string::npos) << probed;
+}
+
+// x264 writes its settings into the stream, so the file tells which preset and quality made it.
+TEST(RenderToolVideo, PresetAndQualityReachTheEncoder)
+{
+    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const struct {
+        const char* options;
+        const char* crf;
+        const char* subme;  // one setting that tells the presets apart
+    } cases[] = {
+        {"", "crf=18.0", "subme=1"},  // the default, superfast
+        {"--preset ultrafast --crf 51", "crf=51.0", "subme=0"},
+        {"--preset veryfast --crf 23", "crf=23.0", "subme=2"},
+        {"--crf 10 --preset medium", "crf=10.0", "subme=7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        cTempFolder folder;
+        const std::string video = folder.file("span.mp4");
+        const cRun result = run(std::string("--size 160x120 --fps 10 --from 40000 --to 40300 --quiet ") + c.options +
+                                " --video " + video);
+        ASSERT_EQ(result.status, 0) << result.output;
+        const std::string bytes = readFile(video);
+        EXPECT_NE(bytes.find(c.crf), std::string::npos);
+        EXPECT_NE(bytes.find(c.subme), std::string::npos);
+    }
+}
+
+// The frames travel to ffmpeg a frame late, in the driver's layout, and ffmpeg turns them
+// upright: each frame of a near-lossless video must still be the PNG of its own time, not a
+// neighbour's, flipped or with red and blue swapped.
+TEST(RenderToolVideo, EachVideoFrameIsTheFrameOfItsTime)
+{
+    if (!haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    cTempFolder folder;
+    // The acid tunnel: colourful, and moving from frame to frame.
+    const std::string times[] = {"25000", "25100", "25200", "25300", "25400"};
+    const std::string span = " --size 160x120 --fps 10 --from 25000 --quiet ";
+    ASSERT_EQ(run(span + "--frames 25000,25100,25200,25300,25400 --out " + folder.path).status, 0);
+    ASSERT_EQ(run(span + "--to 25500 --crf 0 --video " + folder.file("span.mp4")).status, 0);
+    const cRun split = runShell("ffmpeg -v error -i " + folder.file("span.mp4") + " " + folder.file("v%d.png"));
+    ASSERT_EQ(split.status, 0) << split.output;
+
+    auto load = [](const std::string& path) {
+        cDecodedPicture picture;
+        std::string error;
+        EXPECT_TRUE(decodePng(path, defaultMaxPictureSide, picture, error)) << error;
+        EXPECT_EQ(picture.components, 3) << path;
+        return picture.pixels;
+    };
+    std::vector<std::vector<unsigned char>> frames;
+    for (const std::string& time : times) frames.push_back(load(folder.file("0" + time + ".png")));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE("video frame " + std::to_string(k));
+        const std::vector<unsigned char> decoded = load(folder.file("v" + std::to_string(k + 1) + ".png"));
+        std::vector<double> meanDifference;
+        for (const std::vector<unsigned char>& frame : frames) {
+            ASSERT_EQ(frame.size(), decoded.size());
+            double sum = 0.0;
+            for (std::size_t i = 0; i < frame.size(); ++i) sum += std::abs(frame[i] - decoded[i]);
+            meanDifference.push_back(sum / static_cast<double>(frame.size()));
+        }
+        // Only the colour's halved resolution in yuv420p separates it from its own frame.
+        EXPECT_LT(meanDifference[k], 4.0);
+        for (std::size_t other = 0; other < frames.size(); ++other) {
+            if (other != k) EXPECT_GT(meanDifference[other], 2.0 * meanDifference[k]) << "frame " << other;
+        }
+        std::vector<unsigned char> swapped = decoded;
+        for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 2]);
+        double swappedSum = 0.0;
+        for (std::size_t i = 0; i < swapped.size(); ++i) swappedSum += std::abs(frames[k][i] - swapped[i]);
+        EXPECT_GT(swappedSum / static_cast<double>(swapped.size()), 2.0 * meanDifference[k]) << "red and blue differ";
+    }
 }
 
 TEST(RenderToolVideo, QuietRendersWithoutProgress)

@@ -33,7 +33,7 @@ namespace {
 
 const char* usage =
     "usage: kestrune-render [--size WxH] [--aspect keep|fill] [--seed N] [--fps F] [--from MS]\n"
-    "                       [--to MS] [--quiet] [--data DIR]\n"
+    "                       [--to MS] [--preset P] [--crf N] [--quiet] [--data DIR]\n"
     "                       (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
     "       kestrune-render --help | --version\n"
     "Renders the production offline, every frame from --from at F frames per second, with the\n"
@@ -42,7 +42,8 @@ const char* usage =
     "                             (040000.png); frames are drawn from --from up to the last one\n"
     "  --video FILE.mp4           every frame from --from to --to, piped to ffmpeg (H.264,\n"
     "                             yuv420p) with the music of the same span (AAC); needs ffmpeg\n"
-    "                             and an even width and height; shows a progress bar\n"
+    "                             and an even width and height; shows a progress bar with\n"
+    "                             the frames per second and the time left\n"
     "  --size WxH    frame size (default 1280x720)\n"
     "  --aspect keep|fill\n"
     "                keep: the 4:3 picture centred in the frame with black bars (default);\n"
@@ -54,6 +55,11 @@ const char* usage =
     "  --passes N    draw the listed frames N times over in one process (default 1); each\n"
     "                frame's line then tells its pass and the heap in use, so a memory check\n"
     "                can compare a pass with the one before\n"
+    "  --preset P    x264 preset of the video: ultrafast, superfast, veryfast, faster, fast,\n"
+    "                medium, slow, slower, veryslow or placebo; slower ones make a smaller\n"
+    "                file of the same quality (default superfast)\n"
+    "  --crf N       x264 quality of the video, 0 (lossless) to 51 (worst); 6 more halves the\n"
+    "                size (default 18)\n"
     "  --quiet       no progress output\n"
     "  --data DIR    load the assets from DIR; without it the first folder of: $KESTRUNE_DATA,\n"
     "                \"datas\" in the working directory, \"datas\" beside the program,\n"
@@ -80,6 +86,9 @@ struct cOptions {
     std::string out;
     std::string video;
     std::string data;
+    std::string preset = defaultVideoPreset;
+    int crf = defaultVideoCrf;
+    bool videoOnly = false;  // --preset or --crf given
     bool quiet = false;
 };
 
@@ -197,6 +206,19 @@ cOptions parseOptions(int argc, char** argv)
             options.out = absolutePath(value);
         } else if (option == "--video") {
             options.video = absolutePath(value);
+        } else if (option == "--preset") {
+            if (!isVideoPreset(value)) {
+                fail(2, "bad value for --preset: \"" + value +
+                            "\" (expected ultrafast, superfast, veryfast, faster, fast, medium, slow, slower, "
+                            "veryslow or placebo)");
+            }
+            options.preset = value;
+            options.videoOnly = true;
+        } else if (option == "--crf") {
+            const double crf = parseNumber(value, "--crf");
+            if (crf < 0 || crf > 51 || crf != std::floor(crf)) fail(2, "--crf must be a whole number from 0 to 51");
+            options.crf = static_cast<int>(crf);
+            options.videoOnly = true;
         } else if (option == "--data") {
             if (value.empty()) fail(2, "missing DIR after --data");
             options.data = value;
@@ -213,6 +235,7 @@ cOptions parseOptions(int argc, char** argv)
         return options;
     }
     if (options.frames.empty() || options.out.empty()) fail(2, "--frames and --out, or --video, are required (see --help)");
+    if (options.videoOnly) fail(2, "--preset and --crf are for --video only");
     std::sort(options.frames.begin(), options.frames.end());
     if (options.frames.front() < options.from) fail(2, "a listed frame lies before --from");
     if (options.frames.back() > options.to) fail(2, "a listed frame lies after --to");
@@ -279,10 +302,15 @@ public:
         SDL_Quit();
     }
 
-    void render(double time)
+    void draw(double time)
     {
         music.setTime(time);
         demo.renderFrame(static_cast<float>(time));
+    }
+
+    void render(double time)
+    {
+        draw(time);
         // A frame is finished before the next starts, as presenting it would: otherwise the
         // driver queues whole frames and holds the memory of each.
         glFinish();
@@ -330,14 +358,23 @@ public:
         cVideoPipe video;
         std::string error;
         cVideoSettings settings{options.video, options.width, options.height, options.fps, demo.musicFile,
-                                options.from, static_cast<double>(total) * step};
+                                options.from, static_cast<double>(total) * step, options.preset, options.crf};
         if (!video.open(settings, error)) fail(1, error);
         cProgressBar progress(total, options.quiet);
-        for (long frame = 0; frame < total; ++frame) {
-            render(options.from + static_cast<double>(frame) * step);
-            if (!video.write(target.readRgb(), error)) fail(1, error);
+        // Frame N is read back while N+1 is drawn and encoded while N+2 is drawn; taking frame N
+        // also bounds how far the driver runs ahead, as finishing each frame would.
+        auto pass = [&](long frame) {
+            const unsigned char* pixels = target.takeFrame();
+            if (!pixels) fail(1, "cannot read the frame back from the GL driver");
+            if (!video.write(pixels, error)) fail(1, error);
             progress.show(frame + 1);
+        };
+        for (long frame = 0; frame < total; ++frame) {
+            draw(options.from + static_cast<double>(frame) * step);
+            target.queueFrame();
+            if (frame > 0) pass(frame - 1);
         }
+        pass(total - 1);
         if (!video.close(error)) fail(1, error);
     }
 

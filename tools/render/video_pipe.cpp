@@ -1,5 +1,6 @@
 #include "tools/render/video_pipe.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -70,6 +71,18 @@ std::string readAll(int file)
 }
 }
 
+const char* const videoPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                     "medium",    "slow",      "slower",   "veryslow", "placebo", nullptr};
+const char* const defaultVideoPreset = "superfast";
+
+bool isVideoPreset(const std::string& name)
+{
+    for (const char* const* preset = videoPresets; *preset; ++preset) {
+        if (name == *preset) return true;
+    }
+    return false;
+}
+
 void endVideoWriter()
 {
     writer().lock.lock();
@@ -84,11 +97,13 @@ void endVideoWriter()
 
 cVideoPipe::~cVideoPipe()
 {
-    if (input >= 0) ::close(input);
     {
         std::lock_guard<std::mutex> hold(writer().lock);
         if (writer().child >= 0) kill(writer().child, SIGKILL);
     }
+    // With ffmpeg gone, the feeding thread's next write fails at once and it ends.
+    stopFeeding();
+    if (input >= 0) ::close(input);
     waitForWriter();
     if (messages >= 0) ::close(messages);
 }
@@ -99,7 +114,7 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     if (!output.open(path, error)) return false;
     std::vector<std::string> arguments = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgb24",
+        "-f", "rawvideo", "-pix_fmt", "bgra",
         "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
         "-framerate", number(settings.fps), "-i", "pipe:0"};
     const bool withMusic = std::ifstream(settings.music).good();
@@ -110,8 +125,10 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     } else {
         report(cSeverity::warning, "kestrune-render", settings.music + ": cannot read the music; the video is silent");
     }
-    arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-                                       "-movflags", "+faststart", output.temporaryPath()});
+    // The frames come bottom row first; the flip only steps the rows backwards.
+    arguments.insert(arguments.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", settings.preset, "-crf",
+                                       std::to_string(settings.crf), "-pix_fmt", "yuv420p", "-movflags", "+faststart",
+                                       output.temporaryPath()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -158,27 +175,86 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     input = ends[1];
     // A dying ffmpeg must show up as a failed write with a message, not kill the renderer.
     std::signal(SIGPIPE, SIG_IGN);
+    // Three frames in flight keep ffmpeg busy through a slow frame without holding much memory.
+    slots.assign(3, std::vector<unsigned char>(static_cast<std::size_t>(settings.width) *
+                                               static_cast<std::size_t>(settings.height) * 4));
+    feeder = std::thread(&cVideoPipe::feed, this);
     return true;
 }
 
-bool cVideoPipe::write(const std::vector<unsigned char>& rgb, std::string& error)
+void cVideoPipe::feed()
 {
-    std::size_t done = 0;
-    while (done < rgb.size()) {
-        const ssize_t written = ::write(input, rgb.data() + done, rgb.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
-            return false;
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+        changed.wait(hold, [this] { return filled > 0 || ending; });
+        if (filled == 0) return;
+        const std::vector<unsigned char>& frame = slots[firstFilled];
+        hold.unlock();
+        std::size_t done = 0;
+        int cause = 0;
+        while (done < frame.size()) {
+            const ssize_t written = ::write(input, frame.data() + done, frame.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                cause = written < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<std::size_t>(written);
         }
-        done += static_cast<std::size_t>(written);
+        hold.lock();
+        if (cause != 0) {
+            writeError = cause;
+            changed.notify_all();
+            return;
+        }
+        firstFilled = (firstFilled + 1) % slots.size();
+        --filled;
+        changed.notify_all();
     }
-    return true;
+}
+
+int cVideoPipe::stopFeeding()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ending = true;
+    }
+    changed.notify_all();
+    if (feeder.joinable()) feeder.join();
+    return writeError;
+}
+
+bool cVideoPipe::write(const unsigned char* bgra, std::string& error)
+{
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return filled < slots.size() || writeError != 0; });
+    if (writeError == 0) {
+        std::vector<unsigned char>& slot = slots[(firstFilled + filled) % slots.size()];
+        // The slot is the feeder's only once counted as filled, so the copy runs unlocked.
+        hold.unlock();
+        std::copy_n(bgra, slot.size(), slot.begin());
+        hold.lock();
+        ++filled;
+        changed.notify_all();
+        return true;
+    }
+    hold.unlock();
+    error = feedFailure();
+    return false;
+}
+
+std::string cVideoPipe::feedFailure()
+{
+    return failure(std::string("ffmpeg stopped taking frames: ") + std::strerror(stopFeeding()));
 }
 
 bool cVideoPipe::close(std::string& error)
 {
     if (input < 0) return true;
+    if (stopFeeding() != 0) {
+        error = feedFailure();
+        return false;
+    }
     ::close(input);
     input = -1;
     const int status = waitForWriter();
