@@ -237,7 +237,9 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
                 part->glState.apply();
                 part->draw(time);
                 // With programs the blur lays both layers over in its own pass.
-                if (part == &blur) EXPECT_EQ(interlace.folded && bitmap.folded, withPrograms);
+                if (part == &blur) {
+                    EXPECT_EQ(interlace.folded && bitmap.folded, withPrograms);
+                }
             }
             EXPECT_FALSE(interlace.folded || bitmap.folded);
             demo.parts.clear();

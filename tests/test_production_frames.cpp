@@ -27,7 +27,7 @@ namespace {
 using cPixels = std::vector<std::uint8_t>;
 
 // Sits in the timeline right after another part and runs a look at the frame when it draws.
-class cProbe : public cPart {
+class cProbe final : public cPart {
 public:
     std::function<void(float)> look;
     void prepare() override {}

@@ -208,7 +208,9 @@ TEST(RenderToolVideo, EachVideoFrameIsTheFrameOfItsTime)
         // Only the colour's halved resolution in yuv420p separates it from its own frame.
         EXPECT_LT(meanDifference[k], 4.0);
         for (std::size_t other = 0; other < frames.size(); ++other) {
-            if (other != k) EXPECT_GT(meanDifference[other], 2.0 * meanDifference[k]) << "frame " << other;
+            if (other != k) {
+                EXPECT_GT(meanDifference[other], 2.0 * meanDifference[k]) << "frame " << other;
+            }
         }
         std::vector<unsigned char> swapped = decoded;
         for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 2]);
