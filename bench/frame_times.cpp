@@ -39,13 +39,18 @@ struct cSegment {
     std::string name;
 };
 
-// A segment starts wherever a scene (layer 1) starts and is named after it; what the
-// production opens with before its first scene is named after its lowest layer above the clear.
+// A segment starts wherever a scene (layer 1) starts and is named after it; a scene longer
+// than 15 s is measured in its middle too, where its particle clouds have grown and later
+// layers (the greetings) have come in. What the production opens with before its first scene
+// is named after its lowest layer above the clear.
 std::vector<cSegment> segments(cDemo& demo)
 {
     std::vector<cSegment> list;
     for (const cPart* part : demo.parts) {
-        if (part->layer == 1) list.push_back({part->start, partName(*part)});
+        if (part->layer != 1) continue;
+        list.push_back({part->start, partName(*part)});
+        const float end = std::min(part->end, demo.length);
+        if (end - part->start > 15000.0f) list.push_back({(part->start + end) * 0.5f, partName(*part) + " mid"});
     }
     std::sort(list.begin(), list.end(), [](const cSegment& a, const cSegment& b) { return a.start < b.start; });
     if (list.empty() || list.front().start > 0.0f) {
