@@ -208,9 +208,7 @@ cOptions parseOptions(int argc, char** argv)
             options.video = absolutePath(value);
         } else if (option == "--preset") {
             if (!isVideoPreset(value)) {
-                fail(2, "bad value for --preset: \"" + value +
-                            "\" (expected ultrafast, superfast, veryfast, faster, fast, medium, slow, slower, "
-                            "veryslow or placebo)");
+                fail(2, "bad value for --preset: \"" + value + "\" (expected " + videoPresetList() + ")");
             }
             options.preset = value;
             options.videoOnly = true;

@@ -75,6 +75,16 @@ const char* const videoPresets[] = {"ultrafast", "superfast", "veryfast", "faste
                                      "medium",    "slow",      "slower",   "veryslow", "placebo", nullptr};
 const char* const defaultVideoPreset = "superfast";
 
+std::string videoPresetList()
+{
+    std::string list;
+    for (const char* const* preset = videoPresets; *preset; ++preset) {
+        if (!list.empty()) list += preset[1] ? ", " : " or ";
+        list += *preset;
+    }
+    return list;
+}
+
 bool isVideoPreset(const std::string& name)
 {
     for (const char* const* preset = videoPresets; *preset; ++preset) {

@@ -30,6 +30,8 @@ extern const char* const videoPresets[];
 extern const char* const defaultVideoPreset;
 constexpr int defaultVideoCrf = 18;
 bool isVideoPreset(const std::string& name);
+// The presets as a sentence: "ultrafast, superfast, ... or placebo".
+std::string videoPresetList();
 
 class cVideoPipe {
 public:
