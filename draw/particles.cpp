@@ -65,7 +65,13 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
     if (width < 1 || height < 1 || alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return wholeSquare;
     }
-    std::vector<float> reach(static_cast<std::size_t>(std::max(directions, 0)), -INFINITY);
+    // The bounding lines' directions, evenly spaced from the u axis.
+    std::vector<cTexturePoint> direction;
+    for (int k = 0; k < directions; ++k) {
+        const double angle = 2.0 * M_PI * k / directions;
+        direction.push_back({static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))});
+    }
+    std::vector<float> reach(direction.size(), -INFINITY);
     bool any = false;
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
@@ -75,23 +81,19 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
             // A texel weighs in on samples up to one texel from its centre on each axis.
             const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(width);
             const float v = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
-            for (int k = 0; k < directions; ++k) {
-                const double angle = 2.0 * M_PI * k / directions;
-                const float du = static_cast<float>(std::cos(angle));
-                const float dv = static_cast<float>(std::sin(angle));
-                const float far = du * u + dv * v + std::fabs(du) / static_cast<float>(width) +
-                                  std::fabs(dv) / static_cast<float>(height);
-                reach[static_cast<std::size_t>(k)] = std::max(reach[static_cast<std::size_t>(k)], far);
+            for (std::size_t k = 0; k < direction.size(); ++k) {
+                const cTexturePoint& d = direction[k];
+                const float far = d.u * u + d.v * v + std::fabs(d.u) / static_cast<float>(width) +
+                                  std::fabs(d.v) / static_cast<float>(height);
+                reach[k] = std::max(reach[k], far);
             }
         }
     }
     if (!any) return {};
     std::vector<cTexturePoint> polygon = wholeSquare;
-    for (int k = 0; k < directions; ++k) {
-        const double angle = 2.0 * M_PI * k / directions;
+    for (std::size_t k = 0; k < direction.size(); ++k) {
         // A hair outwards, so rounding never cuts a sample that shows.
-        polygon = clipped(polygon, static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)),
-                          reach[static_cast<std::size_t>(k)] + 1e-4f);
+        polygon = clipped(polygon, direction[k].u, direction[k].v, reach[k] + 1e-4f);
     }
     return polygon;
 }
