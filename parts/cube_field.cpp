@@ -10,6 +10,7 @@
 #include "base/report.h"
 #include "engine/demo.h"
 #include "engine/platform.h"
+#include "math/matrix.h"
 #include "math/random.h"
 #include "parts/mesh_flight.h"
 #include "resources/mesh.h"
@@ -267,13 +268,7 @@ void cPart03::listCubesInView()
     GLfloat modelview[16], projection[16], clip[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * modelview[c * 4 + k];
-            clip[c * 4 + r] = sum;
-        }
-    }
+    multiplyMatrices(projection, modelview, clip);
     // Plane p: w + x, w - x, w + y, w - y, w + z, w - z, each (a, b, c, d) in the field's space.
     float planes[6][4];
     for (int p = 0; p < 6; ++p) {

@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include "math/matrix.h"
+
 namespace {
 using cEdge = std::array<float, 6>;
 

@@ -35,17 +35,6 @@ std::uint8_t outsideSides(const float (&m)[16], const cVector3& p)
 }
 }  // namespace
 
-void multiplyMatrices(const float (&a)[16], const float (&b)[16], float (&product)[16])
-{
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a[4 * k + row] * b[4 * column + k];
-            product[4 * column + row] = sum;
-        }
-    }
-}
-
 void cVisibleTriangles::prepare(const cVector3* positions, const std::uint32_t* indices, std::size_t triangleCount)
 {
     areaIndices.clear();

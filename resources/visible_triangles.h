@@ -38,6 +38,3 @@ private:
     std::vector<cRun> runs;
     std::vector<std::uint32_t> kept;
 };
-
-// a times b, both column-major 4 x 4.
-void multiplyMatrices(const float (&a)[16], const float (&b)[16], float (&product)[16]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "math/matrix.h"
 #include "resources/visible_triangles.h"
 
 namespace {
