@@ -69,6 +69,8 @@ public:
     bool reportGlErrors(const cPart& part, const char* call);
     // The parts active at a time, sorted by layer with registration order kept for ties.
     const std::vector<cPart*>& selectParts(float time);
+    // The last selection: while a frame is drawn, its parts in drawing order.
+    const std::vector<cPart*>& selectedParts() const { return activeParts; }
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
     // end or until stopped; false when the window or its GL context could not be made.
     bool run(cClock& clock);

@@ -107,29 +107,20 @@ void cRadialBlur::prepare()
     glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
 }
 
-std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold(float time) const
+std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold() const
 {
-    // The parts drawn after this one in this frame, in their order: layer, then registration.
-    std::vector<cPart*> after;
-    bool past = false;
-    for (cPart* part : owner->parts) {
-        if (part == this) {
-            past = true;
-            continue;
-        }
-        if (!(part->start <= time && time < part->end)) continue;
-        if (part->layer > layer || (part->layer == layer && past)) after.push_back(part);
-    }
-    std::stable_sort(after.begin(), after.end(), [](const cPart* a, const cPart* b) { return a->layer < b->layer; });
-    // Only the run that directly follows: whatever else draws after it must see it drawn.
+    // Only the run of layers drawn right after this one this frame: whatever else draws
+    // after them must see them drawn.
+    const std::vector<cPart*>& drawn = owner->selectedParts();
+    auto next = std::find(drawn.begin(), drawn.end(), this);
     std::vector<cFold> folds;
-    for (cPart* part : after) {
-        if (static_cast<int>(folds.size()) == largestFold) break;
-        if (auto* interlace = dynamic_cast<cInterlace*>(part)) {
+    if (next == drawn.end()) return folds;
+    for (++next; next != drawn.end() && static_cast<int>(folds.size()) < largestFold; ++next) {
+        if (auto* interlace = dynamic_cast<cInterlace*>(*next)) {
             folds.push_back({interlace, nullptr, nullptr});
             continue;
         }
-        auto* bitmap = dynamic_cast<cLayerBitmap*>(part);
+        auto* bitmap = dynamic_cast<cLayerBitmap*>(*next);
         if (!bitmap || !bitmap->texture || bitmap->srcBlend != GL_SRC_ALPHA ||
             bitmap->dstBlend != GL_ONE_MINUS_SRC_ALPHA) {
             break;
@@ -143,20 +134,23 @@ std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold(float time) const
 
 const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
 {
-    std::string text = sumText;
-    if (!folds.empty()) {
-        // The blurred frame as it would stand in the frame buffer.
-        text += "MIN sum.xyz, sum, 255.0;\n";
-        for (std::size_t i = 0; i < folds.size(); ++i) {
-            const int unit = static_cast<int>(i) + 1;
-            text += folds[i].interlace ? interlaceText(unit, folds[i].interlace->alpha) : pictureText(unit);
-        }
-    }
-    text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
-            "MOV result.color.w, 1.0;\n"
-            "END\n";
-    std::unique_ptr<cShader>& made = programs[text];
+    // What tells one program from another: each folded layer's kind, and an interlace's alpha.
+    std::string key;
+    for (const cFold& fold : folds) key += fold.interlace ? "i" + number(fold.interlace->alpha) : std::string("p");
+    std::unique_ptr<cShader>& made = programs[key];
     if (!made) {
+        std::string text = sumText;
+        if (!folds.empty()) {
+            // The blurred frame as it would stand in the frame buffer.
+            text += "MIN sum.xyz, sum, 255.0;\n";
+            for (std::size_t i = 0; i < folds.size(); ++i) {
+                const int unit = static_cast<int>(i) + 1;
+                text += folds[i].interlace ? interlaceText(unit, folds[i].interlace->alpha) : pictureText(unit);
+            }
+        }
+        text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
+                "MOV result.color.w, 1.0;\n"
+                "END\n";
         made = std::make_unique<cShader>();
         made->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB);
     }
@@ -172,7 +166,7 @@ void cRadialBlur::draw(float time)
     std::vector<cFold> folds;
     const cShader* sum = nullptr;
     if (foldsPrograms) {
-        folds = layersToFold(time);
+        folds = layersToFold();
         sum = program(folds);
         if (!sum && !folds.empty()) {
             folds.clear();

@@ -38,10 +38,10 @@ private:
     // copies are blended one quad at a time.
     bool foldsPrograms = false;
     std::string sumText;  // the program's summing part
-    std::map<std::string, std::unique_ptr<cShader>> programs;  // by text, made on first use
+    std::map<std::string, std::unique_ptr<cShader>> programs;  // by the folds they lay, made on first use
 
     float copySize(int copy) const;
-    std::vector<cFold> layersToFold(float time) const;
+    std::vector<cFold> layersToFold() const;
     // Null when the driver rejects the program.
     const cShader* program(const std::vector<cFold>& folds);
     void drawSum(const cShader& sum, const std::vector<cFold>& folds, float time);
