@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds the asset folder wherever the program lives. The places, in order: the folder given
 // with --data, the environment variable KESTRUNE_DATA, "datas" in the working directory,

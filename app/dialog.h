@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The startup dialog: the title picture, the list of display modes, the "Fullscreen" box and
 // the buttons "Run" and "Cancel". Shown before any window, GL context or audio device.

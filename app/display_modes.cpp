@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/display_modes.h"
 
 #include <algorithm>

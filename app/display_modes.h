@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display modes the startup dialog offers: the platform's 32-bit modes in ascending order
 // of width, height and refresh rate, one row per (width, height, bits, refresh rate), and the

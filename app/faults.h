@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Faults from outside the program during a run: a signal asking it to stop, and the display
 // connection going away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point: read the command line, take the mode from the dialog or from the options alone,
 // find the assets, configure the one demo object with the script, run it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The soundtrack: one MP3 streamed and looped on the default output device, and the
 // spectrum of what is being played, which the cube field pulses with.

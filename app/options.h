@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's command line: a table of options, so new ones are one row each.
 #include <optional>

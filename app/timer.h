@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame clock: whole milliseconds since reset, held as an integer base so time 0 is
 // exactly the reset and the platform counter's range never matters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/window.h"
 
 #include <GL/glew.h>

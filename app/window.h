@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The demo's window and its OpenGL context. Only window.cpp talks to SDL; the engine sees the
 // screen interface, the parts the frame the engine hands them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/ordered_work.h"
 
 #include <algorithm>

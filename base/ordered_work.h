@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a job per index on a few worker threads while the caller takes the results in index
 // order: what must stay on one thread (GL calls, reports) happens in the caller, in the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files written whole or not at all: the bytes go to a hidden temporary file in the target's
 // folder, which replaces the target only once complete and on disk. A failed or interrupted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way the program reports: a severity, what the report is about (a file, a part, a
 // platform call) and the text, written as one line "subject: text" on standard error. Errors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU-side work of the hot paths, one frame's worth per iteration: the figures to hold against
 // the budget of under 1 ms of processor work per frame of any scene.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time per timeline segment at the given sizes, as median and 95th percentile, beside a
 // floor measured in the same run (a frame that only clears). Renders offscreen with glFinish
 // after every frame so the figures are the GL's real work, not queueing. The submit column is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's keys on the real platform, each iteration one key's whole work until the next
 // picture is on screen: switching between window and full screen (until the window has its
 // new size and a frame is swapped) and seeking 5 s (picture clock, music, and the first frame

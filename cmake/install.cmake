@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules and the Debian package. The tree is relocatable: the programs find their
 # assets at ../share/kestrune/datas from their own folder, so the prefix can move.
 include(GNUInstallDirs)

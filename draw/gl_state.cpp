@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "draw/gl_state.h"
 
 #include <GL/glu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fixed-function state a part draws with. Each part declares the one it needs and the
 // engine applies it before the part draws, so no part depends on what the part before it

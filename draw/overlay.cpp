@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "draw/overlay.h"
 
 #include <GL/glu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Flat rectangles in normalised screen space (x right, y down, the window is 0..1 both ways):
 // fades, flashes, bitmap layers, captions and the blur's copies all end here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sprite clouds: emitters with fixed pools of particles born in a box, pushed by point
 // attractors or repellers, fading between two colours and drawn as camera-facing squares.

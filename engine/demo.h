@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The demo engine: the timeline of parts, the asset registries and the run. Parts reach the
 // registries, the frame's size and projection and the soundtrack's spectrum through their owner.

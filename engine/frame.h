@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture the parts draw: its size in pixels and the scene projection over it. The run
 // sets it from the chosen mode, the offline renderer from its target, so parts never ask the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/main_demo.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The production's demo object: the engine plus its loading screen, a thick wavy line
 // through random points that turns red as the files load.

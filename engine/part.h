@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A part is one row of the timeline: a scene or effect with an interval [start, end) in
 // demo milliseconds and a layer. The demo fills in the interval, layer and owner.

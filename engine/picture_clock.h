@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Demo time for the picture: the system clock, steered slowly towards the music as it is
 // heard, so the picture neither leads the sound by the output's latency nor drifts away from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the engine needs from the platform: a window to present in, a clock and a soundtrack.
 // The player implements them with SDL and SDL_mixer, the offline renderer with its own

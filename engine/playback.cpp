@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/playback.h"
 
 #include <algorithm>

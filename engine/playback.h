@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The viewer's control over the running demo: where it starts, pause and resume, seeking.
 // Picture and soundtrack are always told together, so the music follows every move; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset registry: every marked file of the data folder is loaded once at start-up and
 // filed under its bare name. The registry owns the objects for the rest of the run.
 #include "base/ordered_work.h"

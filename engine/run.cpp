@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
 #include "base/report.h"
 #include "engine/demo.h"

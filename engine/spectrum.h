@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Magnitude spectrum of the latest output: the cube field's bass pulse reads it live, the
 // offline renderer from PCM it decodes itself, so nothing here touches the audio platform.

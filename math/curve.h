@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Key-framed cVector3 paths over time: camera flights, opacities (keyed in y) and the
 // loading line. Keys are kept in the order added; times are expected to ascend.

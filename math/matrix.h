@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 4 x 4 matrices as the GL keeps them: sixteen floats, column-major.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one random source of the production: the classic linear congruential generator
 // (0..32767), so a seed gives the same particles, heights and flicker on every platform.

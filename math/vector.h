@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Three- and four-float value types laid out exactly as OpenGL's float arrays (no padding),
 // so arrays of them go straight to glVertexPointer, glNormalPointer and glColor4fv.

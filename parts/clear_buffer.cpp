@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/clear_buffer.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Clears colour and depth at the start of every frame (layer 0).
 #include "engine/part.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/credits_cloud.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The credits: a slow cloud of white sprites before a fixed camera, and a small caption in
 // the middle that changes at each third of the part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cube field: 80 x 80 cubes of random heights pulsing with the bass, in black fog, seen
 // from a camera on a key-framed path.

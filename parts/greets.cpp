@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/greets.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Greetings near the end: one line of the greetings picture at a time, in a band across
 // the middle of the screen, a new line every second.

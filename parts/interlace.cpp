@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/interlace.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dark line pairs scrolling up over the picture: two rows dark, two clear, 40 rows a second.
 #include "engine/part.h"

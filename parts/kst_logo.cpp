@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/kst_logo.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The opening: a black screen with the logo flickering at random opacity, then the black
 // lifts and the logo fades to reveal the first tunnel.

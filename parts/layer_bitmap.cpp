@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/layer_bitmap.h"
 
 #include "draw/overlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One full-screen picture over the frame, blended with the given factors (its own alpha).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/lit_tunnel.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The opening tube flight: lit, its speed keyed over the scene, with a picture fading in
 // over it and a brief sun flash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/mesh_flight.h"
 
 #include <GL/glew.h>

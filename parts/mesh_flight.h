@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the mesh scenes share: camera key tables, the lit depth-tested frame set-up, the
 // camera placed on its two curves and the textured mesh draw that tolerates missing assets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/orbit_flight.h"
 
 #include <GL/glew.h>

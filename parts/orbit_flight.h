@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The first mesh flight: "Daath.N3D" with "ize.N3D" turned a quarter about y, seen from a
 // camera circling them on a wide path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/particle_fountain.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The closing scene: a fountain of red sprites pushed away from a point, fading to black
 // over its last seconds.

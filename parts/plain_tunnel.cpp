@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/plain_tunnel.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The plain tube flight under the labyrinth layer: constant speed, no light of its own.
 #include "engine/part.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/pyramids.h"
 
 #include <GL/glew.h>

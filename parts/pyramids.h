@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two pyramids in black linear fog, a camera on a key-framed path and a black full-screen
 // strobe pulsing on the music's accents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/radial_blur.h"
 
 #include <algorithm>

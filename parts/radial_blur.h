@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Zoom blur: the layers below render into a 512 x 512 square, which is captured and painted
 // back as several enlarged additive copies centred on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/script.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The production's script: the music, the length and the timeline rows, in registration order.
 class cDemo;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parts/spinning_eye.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The second mesh flight: "ize.N3D" and "eye.N3D" spinning about three axes beside the
 // untextured "abs.N3D"; the camera keys are offsets from the part's start.

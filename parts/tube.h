@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tube both tunnels fly through: rings whose centres run once round a helix that turns
 // with the phase, rebuilt on the processor every frame inside arrays made once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/folder_scan.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lists the asset folder and applies the name rules that decide what each file is loaded as.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/frame_target.h"
 
 #include <algorithm>

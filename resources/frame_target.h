@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An offscreen frame of any size (a framebuffer object) that the demo draws into and that
 // can be saved as a PNG, so offline renders and tests do not depend on the screen. The

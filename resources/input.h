@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Binary input streams for the loaders: values are read as stored (little-endian words and
 // IEEE floats), and every read says whether it got all its bytes.

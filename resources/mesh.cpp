@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/mesh.h"
 
 #include <algorithm>

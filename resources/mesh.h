@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An indexed triangle list with positions, computed normals and one set of texture
 // coordinates, drawn from GL buffers that follow the arrays. Registry meshes are owned by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/n3d_loader.h"
 
 #include <algorithm>

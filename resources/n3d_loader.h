@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads an N3D mesh file: a header that is stepped over, then V positions, T texture
 // coordinate pairs and F triangles of vertex indices, all little-endian 32-bit values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decodes PNG files into textures. Any PNG is accepted: palettes, transparency chunks,
 // low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/screen_picture.h"
 
 #include <algorithm>

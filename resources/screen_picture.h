@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Still pictures pre-filtered at the size they are shown. A full-screen overlay drawn from a
 // large mip-mapped picture costs a trilinear filter per pixel every frame, the bulk of a frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // GPU programs in the ARB assembly text form: ".vso" files are vertex programs, ".pso" files
 // fragment programs. The registry owns every program; none is deleted before exit.

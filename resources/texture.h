@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A 2D OpenGL texture with its description and CPU copy. Textures are created here and
 // only here: the registry owns every picture loaded from the asset folder, and parts own

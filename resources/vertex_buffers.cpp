@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/vertex_buffers.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // GL buffer objects holding an indexed triangle list, so a draw reads vertices the driver
 // already has instead of copying client arrays on every call. Each owner (a mesh, the cube

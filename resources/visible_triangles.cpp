@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/visible_triangles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Picks, from an indexed triangle list, the triangles that can reach the screen under a given
 // view, so the driver transforms, clips and sets up only those. The list is cut into runs of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds optimised, and prints every benchmark's figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into build/ (or $KESTRUNE_BUILD_DIR); extra arguments go to CMake.
 # Says "build: ok" in one line; the compiler's output goes to build-logs/, named on failure.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns a binary file into a C++ source holding its bytes, so the program carries it inside.
 file(READ ${INPUT} bytes HEX)
 string(LENGTH "${bytes}" hexLength)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing, on anything from a bare Debian 12 up, and
 # says so in one line; apt's own output goes to build-logs/setup.log.
 #   setup.sh          what building and playing need

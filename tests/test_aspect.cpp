@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 4:3 picture on frames of other shapes: where it lands, black bars around it, the same
 // picture inside them as a 4:3 frame shows, and the stretched picture when asked for.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The credits: the caption shown at each third of the part.
 #include <gtest/gtest.h>
 

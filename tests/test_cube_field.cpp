@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube field against a cube-by-cube drawing of the same frame, its heights in silence and
 // with bass.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the programs look for their assets: the order of the places, the build tree's source
 // fallback only for programs inside it, and a message naming every place when none holds them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real program with xdotool on an X server of its own: the dialog appears centred
 // at its size, Escape and "Cancel" end it without a GL window, Enter starts the demo in the
 // chosen mode, windowed or full screen, and Escape ends the demo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real dialog on an X server of its own, shown with a made-up mode list in the order SDL
 // reports modes (largest first): the rows ascend, the default row is 1024x768 at its highest
 // rate, Enter presses the focused button ("Run" from anywhere else) and Escape cancels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's BMP decoder: row order, colour order and row padding, and the sizes it checks.
 #include <gtest/gtest.h>
 

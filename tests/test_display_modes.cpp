@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode list from tables of platform modes: which modes become rows, their text and order,
 // the row selected at start, and the row a requested mode selects.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels read back from a real context: overlays, the interlace, the radial blur and the
 // loading line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every file the fuzzers kept goes again through the entry point that found it, so a fixed
 // finding stays fixed; the sanitizer build runs the same replay.
 #include <gtest/gtest.h>

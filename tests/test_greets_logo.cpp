@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening logo's black cover and the greetings band, read back from a real context with
 // pictures made here: one colour per greetings line, a logo transparent on its left half.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile environments through the real engine (the offline renderer, so no dialog waits): broken
 // or missing assets, an oversized picture, no music, a driver without assembly programs. The
 // production must still play to its last frame, exit 0 and name each broken file once; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The binary input stream: sizes, reads at the end of the data, seeking, NUL-ended strings.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed program as a user gets it: `cmake --install` into a prefix that is then moved
 // elsewhere still renders the same pixels as the build tree; the desktop entry, the icon and the
 // manual pages are there and agree with the programs; the Debian package has its dependencies

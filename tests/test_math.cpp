@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vectors, the random source and the two curve kinds against small tables of known values.
 #include <gtest/gtest.h>
 

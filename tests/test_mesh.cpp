@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // N3D loading and its refusals, face and vertex normals, and drawing on a real context.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh scenes cull the back faces of closed meshes: a face turned away disappears, one
 // turned towards the eye stays, and a mirroring model-view keeps the same faces in front. An
 // open mesh shows both sides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two mesh flights and the pyramid scene: their key tables, the keys' anchoring to the
 // registered start, and frames read back from a real context with meshes built in code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soundtrack on SDL's file-writing and silent drivers: what reaches the output, the loop
 // join, the fallback when no device opens, a device removed while playing, and a missing file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jobs run on worker threads while the caller takes their results in index order.
 #include <gtest/gtest.h>
 

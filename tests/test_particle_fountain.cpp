@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing fountain: its fade follows the registered end, its sprites start in the middle.
 #include <gtest/gtest.h>
 

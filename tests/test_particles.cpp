@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle spawn, budget, forces, fading and the camera-facing sprites read back from a context.
 #include <gtest/gtest.h>
 

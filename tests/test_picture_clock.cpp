@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture's clock against made-up system and sound clocks over the whole production: a
 // sound card running fast or slow, jittering readings, uneven frames, an output that stalls
 // and no sound at all. No real time passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The production's frames around every cut against the pictures it drew before its drawing
 // was made faster (tests/data/cuts, rendered with the same arguments): speed must not show.
 // A scene whose drawing is unchanged gives the same bytes; one drawn another way may differ by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start, pause and seeking against a made-up sound card and system clock: the picture and the
 // music always move together, the picture never goes back except by a seek, and after a seek
 // it follows the sound from the new time. No real time passes.

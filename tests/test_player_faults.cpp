@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real player meeting faults from outside on an X server of its own: stop signals in the
 // dialog, while loading and while playing end it with the shell's status for the signal, and
 // the display going away under it ends it with one line and status 1, without a core dump.

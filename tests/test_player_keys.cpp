@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's keys on the real player, driven through a private X server: Space pauses and
 // resumes, Left and Right seek, F11 and Alt+Enter switch full screen. An empty asset folder
 // loads at once and plays silently, so the picture runs on the system clock, and the run

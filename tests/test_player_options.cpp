@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's command line: what it accepts, what it refuses before any window opens, and
 // the version that the build and the package share.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real player with the display options on an X server of its own: --no-dialog
 // opens the demo at once in the asked mode, window or full screen; with the dialog the options
 // preset its row and box; a full-screen mode the display lacks ends it with status 2 and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG decoding of every colour type and depth, broken files, and the GL upload.
 #include <gtest/gtest.h>
 

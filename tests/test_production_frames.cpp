@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames of the production drawn from its own assets at 400 x 300: the particle clouds look
 // the same at every frame rate, and scenes that follow the clouds draw whole.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scanning the asset folder: which names load as what, progress reports, and look-ups.
 #include <gtest/gtest.h>
 

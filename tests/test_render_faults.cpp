@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offline renderer under the faults a real machine has: signals in the middle of an
 // export, a full disk, a read-only folder, no ffmpeg. Each leaves the previous files as they
 // were, no partial file and no process behind, and says what happened in one line.
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <ios>
 #include <memory>
 #include <set>
 #include <spawn.h>
@@ -56,6 +58,18 @@ std::size_t lineCount(const std::string& text)
     return lines;
 }
 
+// The status line of a process, or empty when it ended meanwhile: a process listed in /proc
+// may be gone before its stat is read, and reading it then fails with ESRCH (an exception
+// from the stream), which is no error of the program under test.
+std::string processStat(const std::string& folder)
+{
+    try {
+        return readFile(folder + "/stat");
+    } catch (const std::ios_base::failure&) {
+        return "";
+    }
+}
+
 // The ids of the processes whose parent is parent and whose name is name.
 std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name)
 {
@@ -63,7 +77,7 @@ std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name)
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string id = entry.path().filename().string();
         if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = readFile(entry.path().string() + "/stat");
+        const std::string stat = processStat(entry.path().string());
         const std::size_t open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
         std::istringstream rest(stat.substr(close + 1));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offline renderer as a user runs it: argument errors, frame-exact reproducible PNGs, a
 // frame's content, failures, and the video when ffmpeg is installed.
 #include <gtest/gtest.h>

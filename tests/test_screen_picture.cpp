@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full-screen still pictures drawn from their copy filtered once at the viewport's size must
 // look exactly as the picture drawn directly: orientation, filtering, blending and the state
 // left by earlier drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The production's timeline as the script registers it: every row, and what a frame draws.
 #include <gtest/gtest.h>
 

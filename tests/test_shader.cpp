@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ARB assembly programs on a real driver: accepted texts, the driver's words for a rejected
 // one, the target chosen by the caller, and a driver that lacks the extensions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis on signals whose spectrum is known: the scale the cube field is tuned to,
 // the mono mix, and what lies far from a tone.
 #include <gtest/gtest.h>

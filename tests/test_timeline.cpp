@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's timeline: which parts are active, in which order they prepare and draw,
 // and when they are set up; the GL state each part declares and the errors it raises.
 #include <gtest/gtest.h>

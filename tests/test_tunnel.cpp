@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tube both tunnels fly through: its index grid, ring centres, depths and texture slide,
 // and the two parts driving it from demo time on a real context.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of triangles a mesh sends: nothing that could show is left out, what lies wholly
 // beyond one side of the view goes, triangles without area go, and the order is kept.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's GL context when SDL makes it through EGL rather than GLX, as its Wayland driver
 // does and as it now and then does on X11: the program must still get its context.
 #include <gtest/gtest.h>

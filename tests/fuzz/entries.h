@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Entry points shared by the libFuzzer targets and the corpus replay test. Each takes any bytes
 // and must neither crash nor touch memory it does not own; it returns why the outcome broke a

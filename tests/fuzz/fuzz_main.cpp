@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer driver for one entry point, chosen when building (KESTRUNE_FUZZ_ENTRY); a broken
 // rule aborts, so libFuzzer keeps the input like any crash.
 #include <cstdio>

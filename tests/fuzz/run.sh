@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds one libFuzzer target with AddressSanitizer and UndefinedBehaviorSanitizer (clang) and
 # runs it for SECONDS on its corpus under tests/fuzz/corpus/TARGET, which it grows; findings
 # are written to build-fuzz/findings/TARGET. Afterwards minimise with: run.sh TARGET merge

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The suite built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
 # $KESTRUNE_ASAN_BUILD_DIR), then a 20 s span of the production rendered by the same build.
 # Any report fails the run; only driver leaks are suppressed (tests/sanitizer/lsan.supp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/gl_context.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real window and GL context (under Xvfb in the test run) for tests that read pixels back.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/n3d_files.h"
 
 #include <cmath>

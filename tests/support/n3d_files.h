@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds N3D mesh files for loader tests and benchmarks, field by field as the format lays
 // them out, with counts that may lie about what follows.

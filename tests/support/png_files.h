@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes small PNG files with libpng for loader tests, in any colour type and depth.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a shell command as a user would and keeps what it said and its exit status.
 #include <string>

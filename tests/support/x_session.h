@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives real programs on an X server of their own: a private Xvfb, its top-level windows as
 // xwininfo lists them, key strokes through xdotool, and child processes that are always reaped.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Checks the committed pictures and meshes against what the demo's loaders accept.
 
     /usr/bin/python3 tools/content/check_content.py [ROOT]

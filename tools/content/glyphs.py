@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The production's own display lettering: heavy, square, chamfered capitals.
 
 Only the letters of the title are drawn. Each glyph is a union of polygons minus a set

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Makes the desktop icon from the production's own logo: its first letter, glow included,
 on the dark ink of the demo's palette.
 

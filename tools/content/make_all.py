@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Regenerates every picture and mesh of the demo from code.
 
 Run from anywhere: /usr/bin/python3 tools/content/make_all.py [name ...]

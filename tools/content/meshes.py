@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The demo's meshes, built from primitives and written in the N3D format.
 
 z is up. Triangles are counter-clockwise seen from outside, since the loader derives

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Geometry of each mesh and the texture layout it expects (textures.py paints to match)."""
 import numpy as np
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Full-screen overlays, captions, greetings and the particle sprite.
 
 Full-screen pictures are designed on a 4:3 canvas (the demo's default modes are 800 and

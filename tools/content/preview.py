@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Software preview of the meshes as the scenes frame them, to look at without the engine.
 
     /usr/bin/python3 tools/content/preview.py OUTPUT_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Float image helpers shared by every picture generator.
 
 Images are numpy float32 arrays in 0..1. Layers are composited in premultiplied RGBA

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Surface textures: the two tube textures and the pictures the meshes wear.
 
 Tube textures tile in both directions (u around the tube, v along it). Mesh textures

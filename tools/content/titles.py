@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The title lettering: the opening logo overlay and the start-up dialog's title card."""
 import numpy as np
 from PIL import Image

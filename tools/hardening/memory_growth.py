@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Renders the whole production three times in one kestrune-render process and samples, at
 every whole second of demo time, the heap in use (as the renderer reports it) and the resident
 memory (VmRSS). The first pass may grow as each scene first meets the driver; the second and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Memcheck over a short headless render (two seconds of the production around the cube field):
 # fails on any invalid read or write and on memory the program itself allocated and lost.
 # Leaks inside the GL driver, X11 and SDL are left to their makers (valgrind.supp).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The folders' include graph against the layer rule.
 
 The layers, lowest first, are the KESTRUNE_LAYERS list of the top CMakeLists.txt. A file in a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The layer check against small made-up trees: each broken rule is named, a clean tree passes."""
 import os
 import sys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Signal primitives for the soundtrack generator: oscillators, envelopes,
 filters, space effects and the master limiter. Everything is float64 at SR."""
 import numpy as np

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The soundtrack's instruments. Drums and effects are one-shots (cached, so a
 repeated hit costs nothing); tonal parts render whole note lists at once."""
 from functools import lru_cache

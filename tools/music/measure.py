@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints the soundtrack's figures: format, loudness, tempo, what happens at
 each cut, the 43 Hz energy per section and the hits under the strobe.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Mixing desk: buses that sounds are dropped onto at absolute times, the
 shared reverb and echo, and the kick-driven ducking of the tonal buses."""
 import numpy as np

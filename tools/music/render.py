@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Renders the demo's soundtrack and writes datas/KoRiM_-_Tide_Of_Ages.mp3.
 
 Usage (from the repository root): /usr/bin/python3 tools/music/render.py [--out FILE] [--stems DIR]

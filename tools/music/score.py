@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The composition: F minor, 162 BPM. Each section is built on its own beat
 grid that starts exactly at its cut, so every cut is a downbeat; the leftover
 part-bar before the next cut is a fill, a roll or a riser."""

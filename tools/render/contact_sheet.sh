@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders one frame of every scene and effect with kestrune-render and lays them out as a
 # labelled contact sheet (docs/contact-sheet.png). Needs ImageMagick's montage and Xvfb.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kestrune-render: renders the production offline at a fixed frame rate, frame-exact and
 // reproducible, into PNG files or an H.264 video with the music. Runs headless (Xvfb) on
 // whatever GL the machine has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The soundtrack for offline renders: the track is decoded once, and the spectrum for a frame
 // is taken from the samples at that frame's time, so no sound device or clock is involved.

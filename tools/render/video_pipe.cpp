@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/render/video_pipe.h"
 
 #include <algorithm>

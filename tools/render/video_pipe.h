@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frames to an H.264 file through an ffmpeg child process, which also cuts the music to the
 // rendered span and muxes it as AAC, so the result plays in any browser or player. ffmpeg
