@@ -141,12 +141,12 @@ cFigures segmentFigures(cDemo& demo, float start, std::vector<double>* submitted
 void measureCubeCounts(cDemo& demo)
 {
     auto row = std::find_if(demo.parts.begin(), demo.parts.end(),
-                            [](cPart* part) { return dynamic_cast<cPart03*>(part) != nullptr; });
+                            [](cPart* part) { return dynamic_cast<cCubeField*>(part) != nullptr; });
     if (row == demo.parts.end()) return;
     cPart* made = *row;
     std::printf("cube field by cube count (the production has 80 x 80):\n");
     for (const auto& [columns, rows] : {std::pair{57, 56}, {80, 80}, {113, 113}}) {
-        auto* field = new cPart03(columns, rows);
+        auto* field = new cCubeField(columns, rows);
         field->start = made->start;
         field->end = made->end;
         field->layer = made->layer;
@@ -222,7 +222,7 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
 }
 
 // Frames per second each scene must reach at 1280x720: the cube field is allowed fewer.
-double targetFps(const std::string& scene) { return scene == partName(cPart03(1, 1)) ? 40.0 : 60.0; }
+double targetFps(const std::string& scene) { return scene == partName(cCubeField(1, 1)) ? 40.0 : 60.0; }
 
 // Every size side by side, as fps and multiple of that size's floor, with the 1280x720 targets.
 void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<cSceneRow>>& results)

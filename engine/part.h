@@ -29,5 +29,5 @@ protected:
     ~cPart() = default;
 };
 
-// The part's class name as written in the code ("cPart03"), for reports and measurements.
+// The part's class name as written in the code ("cCubeField"), for reports and measurements.
 std::string partName(const cPart& part);

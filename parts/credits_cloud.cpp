@@ -24,9 +24,9 @@ constexpr float captionWidth = 0.3f;
 constexpr float captionHeight = 0.17f;
 }
 
-cPart07::cPart07() : cPart(cGlState::sprites()) {}
+cCreditsCloud::cCreditsCloud() : cPart(cGlState::sprites()) {}
 
-void cPart07::setup()
+void cCreditsCloud::setup()
 {
     captionTextures[0] = owner->findTexture("_code.png");
     captionTextures[2] = owner->findTexture("_mzx.png");
@@ -41,7 +41,7 @@ void cPart07::setup()
                                               lifeVariance, spriteSize, spriteSize, rate));
 }
 
-const cTexture* cPart07::caption(float time) const
+const cTexture* cCreditsCloud::caption(float time) const
 {
     const float elapsed = time - start;
     const float length = end - start;
@@ -50,7 +50,7 @@ const cTexture* cPart07::caption(float time) const
     return captionTextures[2];
 }
 
-void cPart07::draw(float time)
+void cCreditsCloud::draw(float time)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

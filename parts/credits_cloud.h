@@ -10,14 +10,14 @@
 
 class cTexture;
 
-class cPart07 : public cPart {
+class cCreditsCloud : public cPart {
 public:
     // "_code.png", "_gfx.png", "_mzx.png", one per third; a missing one shows a white card.
     const cTexture* captionTextures[3] = {};
     std::unique_ptr<cCatmullCurve> cameraCurve;
     cParticleSystem particles;
 
-    cPart07();
+    cCreditsCloud();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -105,14 +105,14 @@ std::string pulseProgramText(int columns)
 }
 
 // Opaque lit cubes in fog; their own colour, no texture.
-cPart03::cPart03(int columns, int rows) : cPart([] {
+cCubeField::cCubeField(int columns, int rows) : cPart([] {
     cGlState state = cGlState::scene();
     state.fog = true;
     state.texturing = false;
     return state;
 }()), columns(columns), rows(rows) {}
 
-void cPart03::setup()
+void cCubeField::setup()
 {
     music = owner->music;
     mesh = owner->findMesh("cube.N3D");
@@ -126,7 +126,7 @@ void cPart03::setup()
     if (mesh) buildPulseProgram();
 }
 
-void cPart03::fitMesh()
+void cCubeField::fitMesh()
 {
     const std::size_t cubes = std::max<std::size_t>(heights.size(), 1);
     const std::string path = owner->dataFolder + "/cube.N3D";
@@ -150,7 +150,7 @@ void cPart03::fitMesh()
     }
 }
 
-void cPart03::draw(float time)
+void cCubeField::draw(float time)
 {
     // The overlays drawn last leave their colour current; the cubes are lit from white.
     glColor4fv(white);
@@ -193,16 +193,16 @@ void cPart03::draw(float time)
     drawField();
 }
 
-float cPart03::gridX(int column) const
+float cCubeField::gridX(int column) const
 {
     return spacing * (static_cast<float>(column) - static_cast<float>(columns) * 0.5f);
 }
 
-float cPart03::gridY(int row) const { return spacing * (static_cast<float>(row) - static_cast<float>(rows) * 0.5f); }
+float cCubeField::gridY(int row) const { return spacing * (static_cast<float>(row) - static_cast<float>(rows) * 0.5f); }
 
 // Each cube stands at its grid place, 1.2 times the mesh's width; a cube's modelview
 // scale would turn its normals by the inverse scale, so the normals are divided here.
-void cPart03::buildField()
+void cCubeField::buildField()
 {
     const std::size_t vertices = mesh->vertexCount;
     const std::size_t cubes = heights.size();
@@ -245,7 +245,7 @@ void cPart03::buildField()
                         fieldIndices.data(), fieldIndices.size());
 }
 
-void cPart03::buildPulseProgram()
+void cCubeField::buildPulseProgram()
 {
     if (!programTargetSupported(GL_VERTEX_PROGRAM_ARB)) return;
     GLint localLimit = 0, parameterLimit = 0;
@@ -264,7 +264,7 @@ void cPart03::buildPulseProgram()
 // corners, and a batch with no corner outside takes its much quicker way. Within each group
 // the nearest cubes come first, so the depth test turns most hidden pixels away before they
 // are shaded.
-void cPart03::listCubesInView()
+void cCubeField::listCubesInView()
 {
     GLfloat modelview[16], projection[16], clip[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
@@ -321,7 +321,7 @@ void cPart03::listCubesInView()
 // normal colours the flat-shaded face. The faces of a closed cube that the culling would
 // drop are not listed at all: the eye, taken into the cube's unstretched space, lies behind
 // their plane by more than rounding could make up for.
-void cPart03::listTriangles()
+void cCubeField::listTriangles()
 {
     const std::size_t vertices = mesh->vertexCount;
     // An open mesh has no outside; its triangles keep their own winding, which two-sided
@@ -354,7 +354,7 @@ void cPart03::listTriangles()
 
 // Without the pulse program the processor stretches the cubes in view and the vertices are
 // copied again.
-void cPart03::stretchField()
+void cCubeField::stretchField()
 {
     const std::size_t vertices = mesh->vertexCount;
     for (const auto& [inside, distance, cube] : drawOrder) {
@@ -371,7 +371,7 @@ void cPart03::stretchField()
                         fieldIndices.data(), 0);
 }
 
-void cPart03::drawField()
+void cCubeField::drawField()
 {
     glLightfv(GL_LIGHT1, GL_AMBIENT, noAmbient);
     glLightfv(GL_LIGHT1, GL_DIFFUSE, cubeDiffuse);

@@ -16,7 +16,7 @@
 class cMesh;
 class cSoundtrack;
 
-class cPart03 : public cPart {
+class cCubeField : public cPart {
 public:
     int columns;
     int rows;
@@ -27,7 +27,7 @@ public:
     // This frame's height per cube: the base plus the bass pulse.
     std::vector<float> frameHeights;
 
-    cPart03(int columns, int rows);
+    cCubeField(int columns, int rows);
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -48,13 +48,13 @@ void drawPicture(const cTexture* picture, float alpha)
 }
 
 // The tube draws with the logo's blending; its light keeps it opaque.
-cTunnel1::cTunnel1() : cPart([] {
+cLitTunnel::cLitTunnel() : cPart([] {
     cGlState state = cGlState::scene();
     state.blendByAlpha();
     return state;
 }()) {}
 
-void cTunnel1::setup()
+void cLitTunnel::setup()
 {
     buildTube(mesh, rings, segments);
     texture = owner->findTexture("acidtunnel.png");
@@ -67,7 +67,7 @@ void cTunnel1::setup()
     addKeys(overlayCurve, overlayKeys);
 }
 
-void cTunnel1::draw(float time)
+void cLitTunnel::draw(float time)
 {
     // The light is placed in eye space, beside and ahead of the viewer.
     glMatrixMode(GL_MODELVIEW);

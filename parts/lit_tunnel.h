@@ -8,7 +8,7 @@
 
 class cTexture;
 
-class cTunnel1 : public cPart {
+class cLitTunnel : public cPart {
 public:
     cTexture* texture = nullptr;
     cTexture* overlayTexture = nullptr;
@@ -20,7 +20,7 @@ public:
     int rings = 20;
     int segments = 30;
 
-    cTunnel1();
+    cLitTunnel();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -22,9 +22,9 @@ constexpr cKeyRow targetKeys[] = {
 }
 
 // Opaque, lit and textured: the whole scene is meshes.
-cPart05::cPart05() : cPart(cGlState::scene()) {}
+cOrbitFlight::cOrbitFlight() : cPart(cGlState::scene()) {}
 
-void cPart05::setup()
+void cOrbitFlight::setup()
 {
     mainMesh = owner->findMesh("Daath.N3D");
     izeMesh = owner->findMesh("ize.N3D");
@@ -34,7 +34,7 @@ void cPart05::setup()
     addKeys(targetCurve, targetKeys);
 }
 
-void cPart05::draw(float time)
+void cOrbitFlight::draw(float time)
 {
     beginMeshFlightFrame(eyeCurve, targetCurve, time);
     glPushMatrix();

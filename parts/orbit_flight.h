@@ -8,7 +8,7 @@
 class cMesh;
 class cTexture;
 
-class cPart05 : public cPart {
+class cOrbitFlight : public cPart {
 public:
     cCatmullCurve eyeCurve;
     cCatmullCurve targetCurve;
@@ -17,7 +17,7 @@ public:
     cTexture* mainTexture = nullptr;
     cTexture* izeTexture = nullptr;
 
-    cPart05();
+    cOrbitFlight();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

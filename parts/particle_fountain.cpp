@@ -23,9 +23,9 @@ constexpr float fadeFrom = 8000.0f;
 constexpr float fadeTo = 2000.0f;
 }
 
-cPart04::cPart04() : cPart(cGlState::sprites()) {}
+cParticleFountain::cParticleFountain() : cPart(cGlState::sprites()) {}
 
-void cPart04::setup()
+void cParticleFountain::setup()
 {
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
     particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
@@ -35,7 +35,7 @@ void cPart04::setup()
     fadeCurve.addKey({end - fadeTo, {0.0f, 1.0f, 0.0f}});
 }
 
-void cPart04::draw(float time)
+void cParticleFountain::draw(float time)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

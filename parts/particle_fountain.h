@@ -6,13 +6,13 @@
 #include "engine/part.h"
 #include "math/curve.h"
 
-class cPart04 : public cPart {
+class cParticleFountain : public cPart {
 public:
     // Its y is the opacity of the black fade.
     cLinearCurve fadeCurve;
     cParticleSystem particles;
 
-    cPart04();
+    cParticleFountain();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

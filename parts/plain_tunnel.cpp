@@ -12,20 +12,20 @@ constexpr float phasePerMillisecond = 0.01f;
 }
 
 // The texture as it is, unlit, with depth.
-cTunnel::cTunnel(int rings, int segments) : cPart([] {
+cPlainTunnel::cPlainTunnel(int rings, int segments) : cPart([] {
     cGlState state = cGlState::scene();
     state.lighting = false;
     return state;
 }()), rings(rings), segments(segments) {}
 
-void cTunnel::setup()
+void cPlainTunnel::setup()
 {
     texture = owner->findTexture("tunneltex.png");
     buildTube(mesh, rings, segments);
 }
 
 // Unlit and white by its declared state, so the texture shows as painted.
-void cTunnel::draw(float time)
+void cPlainTunnel::draw(float time)
 {
     glShadeModel(GL_SMOOTH);
     glDisable(GL_BLEND);

@@ -6,14 +6,14 @@
 
 class cTexture;
 
-class cTunnel : public cPart {
+class cPlainTunnel : public cPart {
 public:
     cTexture* texture = nullptr;
     cMesh mesh;
     int rings;
     int segments;
 
-    cTunnel(int rings, int segments);
+    cPlainTunnel(int rings, int segments);
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

@@ -33,14 +33,14 @@ constexpr float fogEnd = 1000.0f;
 }
 
 // The pyramids draw with the overlays' blending, in fog; their colour keeps them opaque.
-cPart08::cPart08() : cPart([] {
+cPyramids::cPyramids() : cPart([] {
     cGlState state = cGlState::scene();
     state.blendByAlpha();
     state.fog = true;
     return state;
 }()) {}
 
-void cPart08::setup()
+void cPyramids::setup()
 {
     pyramidMesh1 = owner->findMesh("pramid1.N3D");
     pyramidMesh2 = owner->findMesh("pramid2.N3D");
@@ -51,7 +51,7 @@ void cPart08::setup()
     for (const auto& key : flashKeys) flashCurve.addKey({key.time, {0.0f, key.opacity, 0.0f}});
 }
 
-void cPart08::draw(float time)
+void cPyramids::draw(float time)
 {
     lookAlongCurves(eyeCurve, targetCurve, time, {0.0f, 1.0f, 1.0f});
     // Placed under the camera: the light stays fixed in the scene.

@@ -8,7 +8,7 @@
 class cMesh;
 class cTexture;
 
-class cPart08 : public cPart {
+class cPyramids : public cPart {
 public:
     cCatmullCurve eyeCurve;
     cCatmullCurve targetCurve;
@@ -19,7 +19,7 @@ public:
     cTexture* pyramidTexture1 = nullptr;
     cTexture* pyramidTexture2 = nullptr;
 
-    cPart08();
+    cPyramids();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

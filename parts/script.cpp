@@ -7,9 +7,9 @@
 #include "parts/clear_buffer.h"
 #include "parts/credits_cloud.h"
 #include "parts/cube_field.h"
-#include "parts/greets.h"
+#include "parts/greetings.h"
 #include "parts/interlace.h"
-#include "parts/kst_logo.h"
+#include "parts/logo.h"
 #include "parts/layer_bitmap.h"
 #include "parts/lit_tunnel.h"
 #include "parts/orbit_flight.h"
@@ -34,25 +34,25 @@ void addTimeline(cDemo& demo)
     // Rows are numbered as in the production's table; registration order is drawing tie-break order.
     // Black, as the production has always shown between its pictures.
     demo.addPart(new cClearBuffer(cVector4(0.0f, 0.0f, 0.0f, 1.0f)), 0.0f, 162000.0f, 0);  // row 1
-    demo.addPart(new cKstLogo(),                                0.0f, 12850.0f, 3);  // row 2
-    demo.addPart(new cTunnel1(),                                10850.0f, 35550.0f, 1);  // row 3
-    demo.addPart(new cPart03(80, 80),                           35550.0f, 47400.0f, 1);  // row 4
+    demo.addPart(new cLogo(),                                0.0f, 12850.0f, 3);  // row 2
+    demo.addPart(new cLitTunnel(),                                10850.0f, 35550.0f, 1);  // row 3
+    demo.addPart(new cCubeField(80, 80),                           35550.0f, 47400.0f, 1);  // row 4
     demo.addPart(new cRadialBlur(10, 0.06f),                    35550.0f, 47400.0f, 2);  // row 5
     demo.addPart(new cInterlace(1.0f),                          35550.0f, 47400.0f, 3);  // row 6
     demo.addPart(bitmap("skreen.png"),                          35550.0f, 47400.0f, 2);  // row 7
-    demo.addPart(new cPart05(),                                 47400.0f, 71110.0f, 1);  // row 8
+    demo.addPart(new cOrbitFlight(),                                 47400.0f, 71110.0f, 1);  // row 8
     demo.addPart(bitmap("skreen.png"),                          47400.0f, 71110.0f, 2);  // row 9
-    demo.addPart(new cPart06(),                                 71110.0f, 82096.0f, 1);  // row 10
+    demo.addPart(new cSpinningEye(),                                 71110.0f, 82096.0f, 1);  // row 10
     demo.addPart(bitmap("skreen.png"),                          71011.0f, 82096.0f, 2);  // row 11
-    demo.addPart(new cPart08(),                                 82096.0f, 94810.0f, 1);  // row 12
+    demo.addPart(new cPyramids(),                                 82096.0f, 94810.0f, 1);  // row 12
     demo.addPart(bitmap("skreen.png"),                          82096.0f, 94088.0f, 2);  // row 13
-    demo.addPart(new cPart07(),                                 94081.0f, 118510.0f, 1);  // row 14
+    demo.addPart(new cCreditsCloud(),                                 94081.0f, 118510.0f, 1);  // row 14
     demo.addPart(bitmap("skreenpart.png"),                      94081.0f, 118051.0f, 2);  // row 15
-    demo.addPart(new cTunnel(20, 30),                           118051.0f, 142022.0f, 1);  // row 16
+    demo.addPart(new cPlainTunnel(20, 30),                           118051.0f, 142022.0f, 1);  // row 16
     demo.addPart(bitmap("labyrinth.png"),                       118051.0f, 142022.0f, 2);  // row 17
-    demo.addPart(new cPart04(),                                 142022.0f, 165000.0f, 1);  // row 18
+    demo.addPart(new cParticleFountain(),                                 142022.0f, 165000.0f, 1);  // row 18
     demo.addPart(new cRadialBlur(10, 0.5f),                     142022.0f, 162000.0f, 2);  // row 19
     demo.addPart(new cInterlace(0.8f),                          142022.0f, 162000.0f, 3);  // row 20
     demo.addPart(bitmap("screen.png"),                          142022.0f, 162000.0f, 4);  // row 21
-    demo.addPart(new cGreets(),                                 145022.0f, 157000.0f, 5);  // row 22
+    demo.addPart(new cGreetings(),                                 145022.0f, 157000.0f, 5);  // row 22
 }

@@ -29,9 +29,9 @@ void spin(float angle)
 }
 
 // Opaque, lit and textured: the whole scene is meshes.
-cPart06::cPart06() : cPart(cGlState::scene()) {}
+cSpinningEye::cSpinningEye() : cPart(cGlState::scene()) {}
 
-void cPart06::setup()
+void cSpinningEye::setup()
 {
     eyeMesh = owner->findMesh("eye.N3D");
     absMesh = owner->findMesh("abs.N3D");
@@ -42,7 +42,7 @@ void cPart06::setup()
     addKeys(targetCurve, targetKeys, start);
 }
 
-void cPart06::draw(float time)
+void cSpinningEye::draw(float time)
 {
     beginMeshFlightFrame(eyeCurve, targetCurve, time);
     const float angle = time * spinRate;

@@ -8,7 +8,7 @@
 class cMesh;
 class cTexture;
 
-class cPart06 : public cPart {
+class cSpinningEye : public cPart {
 public:
     cCatmullCurve eyeCurve;
     cCatmullCurve targetCurve;
@@ -18,7 +18,7 @@ public:
     cTexture* izeTexture = nullptr;
     cTexture* eyeTexture = nullptr;
 
-    cPart06();
+    cSpinningEye();
     void prepare() override {}
     void draw(float time) override;
     void setup() override;

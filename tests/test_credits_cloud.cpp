@@ -17,7 +17,7 @@ protected:
     cGlContext context{64, 64};
     cDemo demo;
     cTexture captions[3];
-    cPart07& part = *new cPart07();
+    cCreditsCloud& part = *new cCreditsCloud();
 
     void SetUp() override
     {

@@ -96,7 +96,7 @@ protected:
     cDemo demo;
     cMesh cube;
     cFakeMusic music;
-    cPart03 part{12, 12};
+    cCubeField part{12, 12};
 
     void setUpField(cWinding winding)
     {
@@ -112,7 +112,7 @@ protected:
 
     // The light is placed under the model-view matrix current when the part starts; each
     // frame starts from the identity, so no frame depends on the one before.
-    std::vector<std::uint8_t> drawFrame(cPart03& field, float time)
+    std::vector<std::uint8_t> drawFrame(cCubeField& field, float time)
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -141,7 +141,7 @@ TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
     EXPECT_EQ(part.frameHeights, part.heights);
 
     demo.music = nullptr;
-    cPart03 withoutMusic(4, 4);
+    cCubeField withoutMusic(4, 4);
     demo.addPart(&withoutMusic, 35550.0f, 47400.0f, 1);
     withoutMusic.setup();
     withoutMusic.draw(40000.0f);
@@ -167,7 +167,7 @@ TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
     large.setTriangles(1, new std::uint32_t[3]{0, 1, 2});
     large.computeNormals(false, true);
     demo.meshes["cube.N3D"] = &large;
-    cPart03 field(80, 80);
+    cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
     field.setup();
@@ -190,7 +190,7 @@ TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
     heavy.computeNormals(false, true);
     heavy.computeClosure();
     demo.meshes["cube.N3D"] = &heavy;
-    cPart03 field(80, 80);
+    cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
     field.setup();
@@ -214,7 +214,7 @@ TEST_F(CubeField, WithoutBufferObjectsDrawsTheSamePixels)
     const auto drawField = [&](bool withBufferObjects) {
         std::unique_ptr<cWithoutBufferObjects> driver;
         if (!withBufferObjects) driver = std::make_unique<cWithoutBufferObjects>();
-        cPart03 field(12, 12);
+        cCubeField field(12, 12);
         demo.addPart(&field, 35550.0f, 47400.0f, 1);
         randomSeed(7);
         field.setup();
@@ -236,7 +236,7 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
     cFakeMusic music;
     demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
-    cPart03 single(1, 1);
+    cCubeField single(1, 1);
     demo.addPart(&single, 35550.0f, 47400.0f, 1);
     randomSeed(7);
     single.setup();
@@ -301,7 +301,7 @@ TEST_F(CubeField, VertexProgramDrawsAsTheProcessorDoes)
     music.level = 0.8f;
     const auto drawField = [&](bool withPrograms) {
         hideProgramExtensions(!withPrograms);
-        cPart03 field(12, 12);
+        cCubeField field(12, 12);
         demo.addPart(&field, 35550.0f, 47400.0f, 1);
         randomSeed(7);
         testing::internal::CaptureStderr();

@@ -30,15 +30,15 @@ void expectNear(const cVector3& actual, const cVector3& expected)
 // The three scenes registered at their timeline rows.
 struct cScenes {
     cDemo demo;
-    cPart05 part05;
-    cPart06 part06;
-    cPart08 part08;
+    cOrbitFlight orbitFlight;
+    cSpinningEye spinningEye;
+    cPyramids pyramids;
 
     cScenes()
     {
-        demo.addPart(&part05, 47400.0f, 71110.0f, 1);
-        demo.addPart(&part06, 71110.0f, 82096.0f, 1);
-        demo.addPart(&part08, 82096.0f, 94810.0f, 1);
+        demo.addPart(&orbitFlight, 47400.0f, 71110.0f, 1);
+        demo.addPart(&spinningEye, 71110.0f, 82096.0f, 1);
+        demo.addPart(&pyramids, 82096.0f, 94810.0f, 1);
     }
     void setup()
     {
@@ -46,14 +46,14 @@ struct cScenes {
     }
 };
 
-float strobe(const cPart08& part, float time) { return part.flashCurve.getValue(time).y; }
+float strobe(const cPyramids& part, float time) { return part.flashCurve.getValue(time).y; }
 }
 
 TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
 {
     cScenes scenes;
     scenes.setup();
-    const cPart08& part = scenes.part08;
+    const cPyramids& part = scenes.pyramids;
     for (float time : {0.0f, 47400.0f, 82096.0f, 90000.0f, 90399.0f, 90400.0f, 93780.0f, 93781.0f, 94809.0f, 162000.0f}) {
         EXPECT_EQ(strobe(part, time), 0.0f) << time;
     }
@@ -75,8 +75,8 @@ TEST(MeshFlights, RelativeKeysFollowTheRegisteredStart)
 {
     for (float start : {71110.0f, 82096.0f, 1000.0f}) {
         cDemo demo;
-        cPart06 flight;
-        cPart08 pyramids;
+        cSpinningEye flight;
+        cPyramids pyramids;
         demo.addPart(&flight, start, start + 11000.0f, 1);
         demo.addPart(&pyramids, start, start + 12000.0f, 1);
         flight.setup();
@@ -97,9 +97,9 @@ TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
 {
     cScenes scenes;
     scenes.setup();
-    const cPart05& p05 = scenes.part05;
-    const cPart06& p06 = scenes.part06;
-    const cPart08& p08 = scenes.part08;
+    const cOrbitFlight& p05 = scenes.orbitFlight;
+    const cSpinningEye& p06 = scenes.spinningEye;
+    const cPyramids& p08 = scenes.pyramids;
     const struct {
         const cCurve& curve;
         float time;
@@ -208,8 +208,8 @@ protected:
     };
     std::vector<cFrameCase> frameCases()
     {
-        return {{scenes.part05, 50000.0f}, {scenes.part06, 71120.0f}, {scenes.part06, 80000.0f},
-                {scenes.part08, 85000.0f}};
+        return {{scenes.orbitFlight, 50000.0f}, {scenes.spinningEye, 71120.0f}, {scenes.spinningEye, 80000.0f},
+                {scenes.pyramids, 85000.0f}};
     }
 };
 }
@@ -232,9 +232,9 @@ TEST_F(SceneFrames, StrobePeakCoversThePyramidsInBlack)
 {
     addBoxes();
     scenes.setup();
-    EXPECT_TRUE(allBlack(frame(scenes.part08, 90450.0f)));
-    const std::uint32_t halfDark = context.pixel(frame(scenes.part08, 92247.0f), 40, 30) >> 24;
-    const std::uint32_t clear = context.pixel(frame(scenes.part08, 92000.0f), 40, 30) >> 24;
+    EXPECT_TRUE(allBlack(frame(scenes.pyramids, 90450.0f)));
+    const std::uint32_t halfDark = context.pixel(frame(scenes.pyramids, 92247.0f), 40, 30) >> 24;
+    const std::uint32_t clear = context.pixel(frame(scenes.pyramids, 92000.0f), 40, 30) >> 24;
     EXPECT_GT(halfDark, 0u);
     EXPECT_LT(halfDark, clear);
 }
@@ -247,7 +247,7 @@ TEST_F(SceneFrames, MissingMeshesAreNamedAndSkipped)
     for (const char* name : meshNames) {
         EXPECT_NE(report.find(name), std::string::npos) << name;
     }
-    EXPECT_EQ(scenes.part05.mainMesh, nullptr);
+    EXPECT_EQ(scenes.orbitFlight.mainMesh, nullptr);
     for (const cFrameCase& c : frameCases()) {
         SCOPED_TRACE(c.time);
         EXPECT_TRUE(allBlack(frame(c.part, c.time)));

@@ -15,7 +15,7 @@ TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
     cGlContext context(32, 32);
     cDemo demo;
     // As in the program, the part lives until the process ends (its set-up allocates for good).
-    cPart04& part = *new cPart04();
+    cParticleFountain& part = *new cParticleFountain();
     demo.addPart(&part, 142022.0f, 165000.0f, 1);
     part.setup();
     const struct { float time, opacity; } cases[] = {

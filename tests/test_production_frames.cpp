@@ -139,8 +139,8 @@ TEST_F(ProductionFrames, CloudsLookTheSameAtEveryFrameRate)
         double from;  // the cloud's first frame
         void (*renew)();
     } frames[] = {
-        {100000.0, 94081.0, &renew<cPart07>},
-        {150000.0, 142022.0, &renew<cPart04>},
+        {100000.0, 94081.0, &renew<cCreditsCloud>},
+        {150000.0, 142022.0, &renew<cParticleFountain>},
     };
     for (const auto& frame : frames) {
         auto picture = [&](double fps) {
@@ -167,8 +167,8 @@ TEST_F(ProductionFrames, ScenesAfterACloudDrawWhole)
         double from;  // where the played run starts, with the cloud showing
         std::vector<double> times;
     } cases[] = {
-        {"pyramids", find<cPart08>(), 94000.0, {94100.0, 94400.0, 94800.0}},
-        {"tunnel's first frame", find<cTunnel>(), 117900.0, {118051.0}},
+        {"pyramids", find<cPyramids>(), 94000.0, {94100.0, 94400.0, 94800.0}},
+        {"tunnel's first frame", find<cPlainTunnel>(), 117900.0, {118051.0}},
     };
     cProbe* cleared = probeAfter(find<cClearBuffer>());
     float farthest = 1.0f;
@@ -177,7 +177,7 @@ TEST_F(ProductionFrames, ScenesAfterACloudDrawWhole)
         glReadPixels(0, 0, 400, 300, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         farthest = std::min(farthest, *std::min_element(depth.begin(), depth.end()));
     };
-    cPart* cloud = find<cPart07>();
+    cPart* cloud = find<cCreditsCloud>();
     const float cloudStart = cloud->start;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);

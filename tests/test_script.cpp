@@ -9,9 +9,9 @@
 #include "parts/clear_buffer.h"
 #include "parts/credits_cloud.h"
 #include "parts/cube_field.h"
-#include "parts/greets.h"
+#include "parts/greetings.h"
 #include "parts/interlace.h"
-#include "parts/kst_logo.h"
+#include "parts/logo.h"
 #include "parts/layer_bitmap.h"
 #include "parts/lit_tunnel.h"
 #include "parts/orbit_flight.h"
@@ -32,27 +32,27 @@ struct cRow {
 
 const cRow table[] = {
     {typeid(cClearBuffer), 0, 162000, 0, nullptr},
-    {typeid(cKstLogo), 0, 12850, 3, nullptr},
-    {typeid(cTunnel1), 10850, 35550, 1, nullptr},
-    {typeid(cPart03), 35550, 47400, 1, nullptr},
+    {typeid(cLogo), 0, 12850, 3, nullptr},
+    {typeid(cLitTunnel), 10850, 35550, 1, nullptr},
+    {typeid(cCubeField), 35550, 47400, 1, nullptr},
     {typeid(cRadialBlur), 35550, 47400, 2, nullptr},
     {typeid(cInterlace), 35550, 47400, 3, nullptr},
     {typeid(cLayerBitmap), 35550, 47400, 2, "skreen.png"},
-    {typeid(cPart05), 47400, 71110, 1, nullptr},
+    {typeid(cOrbitFlight), 47400, 71110, 1, nullptr},
     {typeid(cLayerBitmap), 47400, 71110, 2, "skreen.png"},
-    {typeid(cPart06), 71110, 82096, 1, nullptr},
+    {typeid(cSpinningEye), 71110, 82096, 1, nullptr},
     {typeid(cLayerBitmap), 71011, 82096, 2, "skreen.png"},
-    {typeid(cPart08), 82096, 94810, 1, nullptr},
+    {typeid(cPyramids), 82096, 94810, 1, nullptr},
     {typeid(cLayerBitmap), 82096, 94088, 2, "skreen.png"},
-    {typeid(cPart07), 94081, 118510, 1, nullptr},
+    {typeid(cCreditsCloud), 94081, 118510, 1, nullptr},
     {typeid(cLayerBitmap), 94081, 118051, 2, "skreenpart.png"},
-    {typeid(cTunnel), 118051, 142022, 1, nullptr},
+    {typeid(cPlainTunnel), 118051, 142022, 1, nullptr},
     {typeid(cLayerBitmap), 118051, 142022, 2, "labyrinth.png"},
-    {typeid(cPart04), 142022, 165000, 1, nullptr},
+    {typeid(cParticleFountain), 142022, 165000, 1, nullptr},
     {typeid(cRadialBlur), 142022, 162000, 2, nullptr},
     {typeid(cInterlace), 142022, 162000, 3, nullptr},
     {typeid(cLayerBitmap), 142022, 162000, 4, "screen.png"},
-    {typeid(cGreets), 145022, 157000, 5, nullptr},
+    {typeid(cGreetings), 145022, 157000, 5, nullptr},
 };
 
 class Script : public testing::Test {

@@ -154,14 +154,14 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
     cDemo demo;
     demo.window = &gl.window;
     demo.frame = gl.frame;
-    cTunnel tunnel(20, 30);
-    cTunnel1 tunnel1;
+    cPlainTunnel tunnel(20, 30);
+    cLitTunnel tunnel1;
     demo.addPart(&tunnel1, 10850.0f, 35550.0f, 1);
     demo.addPart(&tunnel, 118051.0f, 142022.0f, 1);
     tunnel1.setup();
     tunnel.setup();
 
-    // cTunnel: P = time / 100, so 100 ms is one unit of phase.
+    // cPlainTunnel: P = time / 100, so 100 ms is one unit of phase.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -172,7 +172,7 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
         EXPECT_EQ(gl.pixel(pixels, corner.first, corner.second), rgba(255, 255, 255));
     }
 
-    // cTunnel1 before its first speed key uses that key's factor: P = 10850 x 0.00008.
+    // cLitTunnel before its first speed key uses that key's factor: P = 10850 x 0.00008.
     tunnel1.draw(10850.0f);
     EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 10850.0f * 0.00008f, 1e-5f);
     tunnel1.draw(35085.0f);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "parts/kst_logo.h"
+#include "parts/logo.h"
 
 #include <GL/glew.h>
 
@@ -29,7 +29,7 @@ void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 }
 }
 
-void cKstLogo::setup()
+void cLogo::setup()
 {
     logoTexture = owner->findTexture("logo.png");
     prepareScreenPicture(logoTexture);
@@ -44,7 +44,7 @@ void cKstLogo::setup()
 }
 
 // The black is drawn even where the logo is transparent, so nothing below shows through.
-void cKstLogo::draw(float time)
+void cLogo::draw(float time)
 {
     drawCover(nullptr, cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(time).y);
     if (logoTexture) drawCover(logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(time).y);

@@ -6,7 +6,7 @@
 
 class cTexture;
 
-class cGreets : public cPart {
+class cGreetings : public cPart {
 public:
     cTexture* texture = nullptr;
 

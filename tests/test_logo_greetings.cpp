@@ -10,8 +10,8 @@
 
 #include "engine/demo.h"
 #include "parts/clear_buffer.h"
-#include "parts/greets.h"
-#include "parts/kst_logo.h"
+#include "parts/greetings.h"
+#include "parts/logo.h"
 #include "parts/lit_tunnel.h"
 #include "resources/texture.h"
 #include "tests/support/gl_context.h"
@@ -64,7 +64,7 @@ struct cGreetsStage {
     cDemo demo;
     cTexture picture = makePicture(4, lineCount * rowsPerLine,
                                    [](int, int y) { return lineColour(y / rowsPerLine); });
-    cGreets greets;
+    cGreetings greets;
 
     cGreetsStage()
     {
@@ -116,7 +116,7 @@ TEST(Greets, WithoutItsPictureDrawsNothing)
 {
     cGlContext gl(64, 64);
     cDemo demo;
-    cGreets greets;
+    cGreetings greets;
     demo.addPart(&greets, 145022.0f, 157000.0f, 5);
     greets.setup();
     clearToBlack();
@@ -140,8 +140,8 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     demo.textures["logo.png"] = &logo;
     demo.textures["acidtunnel.png"] = &tunnelTexture;
     cClearBuffer clear(cVector4(1.0f, 0.0f, 0.0f, 1.0f));
-    cKstLogo kstLogo;
-    cTunnel1 tunnel;
+    cLogo kstLogo;
+    cLitTunnel tunnel;
     demo.addPart(&clear, 0.0f, 162000.0f, 0);
     demo.addPart(&kstLogo, 0.0f, 12850.0f, 3);
     demo.addPart(&tunnel, 0.0f, 35550.0f, 1);
@@ -176,7 +176,7 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
 TEST(KstLogo, FlickerKeysComeFromTheReseededSourceEveryTenthOfASecond)
 {
     const std::uint32_t seeds[] = {99, 99, 7};
-    cKstLogo logos[3];
+    cLogo logos[3];
     cDemo demo;
     for (int k = 0; k < 3; ++k) {
         demo.setFixedSeed(seeds[k]);

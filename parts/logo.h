@@ -7,7 +7,7 @@
 
 class cTexture;
 
-class cKstLogo : public cPart {
+class cLogo : public cPart {
 public:
     cCatmullCurve logoCurve;
     cLinearCurve blackCurve;

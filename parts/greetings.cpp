@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "parts/greets.h"
+#include "parts/greetings.h"
 
 #include <cmath>
 
@@ -18,10 +18,10 @@ constexpr float bandTop = 0.4f;
 constexpr float bandBottom = 0.57f;
 }
 
-void cGreets::setup() { texture = owner->findTexture("greetings.png"); }
+void cGreetings::setup() { texture = owner->findTexture("greetings.png"); }
 
 // Without its picture the band would be a white bar, so nothing is drawn.
-void cGreets::draw(float time)
+void cGreetings::draw(float time)
 {
     if (!texture) return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
