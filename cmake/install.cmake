@@ -4,6 +4,9 @@
 # the Debian package splits in two: `program` (the programs and what describes them) and
 # `data` (the assets, the same on every architecture).
 include(GNUInstallDirs)
+# Folders made on the way are 0755, whatever the umask of the machine that installs or packs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(KESTRUNE_MAINTAINER "The Kestrune developers <team@kestrune.org>" CACHE STRING
   "Who answers for the packages: the Maintainer field, the changelog and the copyright contact")
