@@ -173,7 +173,7 @@ void cCubeField::draw(float time)
 
     // Silence (or no music at all) leaves the zeros: the cubes keep their base heights.
     float spectrum[spectrumSize] = {};
-    if (music) music->getSpectrum(spectrum);
+    if (music) music->getSpectrum(time, spectrum);
     const float level = spectrum[1];
     // A whole column shares one phase of the wave, so one sine per column serves every row.
     if (pulseProgram) glBindProgramARB(GL_VERTEX_PROGRAM_ARB, pulseProgram->id);

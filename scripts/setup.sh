@@ -14,7 +14,7 @@ log="$root/build-logs/setup.log"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev fluid fonts-dejavu-core
+  libpng-dev zlib1g-dev libkissfft-dev libpulse-dev libfltk1.3-dev fluid fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev
 )
 for option in "$@"; do

@@ -223,7 +223,7 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         void init(const std::string&) override {}
         void play() override {}
         void stop() override {}
-        void getSpectrum(float*) override {}
+        void getSpectrum(double, float*) override {}
         std::optional<double> heardPosition() override
         {
             if (!withSound) return std::nullopt;
@@ -244,13 +244,14 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         EXPECT_GT(machine.system, 5000.0) << "ran to the length";
         ASSERT_GT(part->times.size(), 250u);
         EXPECT_TRUE(std::is_sorted(part->times.begin(), part->times.end()));
-        // Frame n is drawn after n swaps; from the first second on it shows what is heard.
+        // Frame n is drawn after n swaps and appears with the next; from the first second on it
+        // shows what is heard then. The clock's whole milliseconds blur the drawing time by one.
         double swapped = 0.0;
         for (std::size_t n = 0; n < part->times.size(); swapped += 1000.0 / 60.0, ++n) {
             if (n < 60) continue;
-            const double system = std::floor(swapped);
-            const double expected = withSound ? 1.001 * (swapped - 60.0) : system - cPictureClock::startWait;
-            ASSERT_NEAR(part->times[n], expected, withSound ? 16.0 : 0.1) << "frame " << n;
+            const double appears = swapped + 1000.0 / 60.0;
+            const double expected = withSound ? 1.001 * (appears - 60.0) : appears - cPictureClock::startWait;
+            ASSERT_NEAR(part->times[n], expected, withSound ? 3.0 : 1.5) << "frame " << n;
         }
     }
 }
