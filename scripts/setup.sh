@@ -6,6 +6,7 @@
 #   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
+#   setup.sh --sync   also a sound server and the recording tools of scripts/sync-check.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$root/build-logs/setup.log"
@@ -23,10 +24,12 @@ for option in "$@"; do
       packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
     --bench)
       packages+=(openbox) ;;
+    --sync)
+      packages+=(xvfb xauth pulseaudio pulseaudio-utils ffmpeg python3 python3-numpy) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --bench or --tools)" >&2
+      echo "setup: unknown option $option (expected --test, --bench, --tools or --sync)" >&2
       exit 2 ;;
   esac
 done
