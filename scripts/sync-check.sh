@@ -79,11 +79,12 @@ cuts="$(grep -oE 'addPart\(new .*, *[0-9.]+f, *[0-9.]+f, *[0-9]+\);' "$root/part
 record() {
   local label="$1"
   shift
-  # Both inputs stamped with the wall clock as they are read: a grab as it is taken, the
-  # sound in 10 ms fragments as they arrive (offset.py takes the least delayed fragment).
+  # Both on the wall clock: a grab stamped as it is taken (x11grab's own stamps keep to its
+  # schedule when it falls behind), the sound as the pulse input stamps it, which takes the
+  # server's capture latency off.
   ffmpeg -nostdin -loglevel error -copyts -thread_queue_size 1024 -use_wallclock_as_timestamps 1 -f x11grab \
-    -framerate 60 -video_size $size -i "$DISPLAY" -thread_queue_size 1024 -use_wallclock_as_timestamps 1 \
-    -f pulse -sample_rate 44100 -channels 2 -fragment_size 1764 -i sync.monitor \
+    -framerate 60 -video_size $size -i "$DISPLAY" -thread_queue_size 1024 \
+    -f pulse -sample_rate 44100 -channels 2 -i sync.monitor \
     -map 0:v -c:v rawvideo -vsync passthrough -f nut "$work/$label-pictures.nut" \
     -map 1:a -c:a pcm_s16le -f nut "$work/$label-sound.nut" &
   local recorder=$!
@@ -104,9 +105,10 @@ record() {
     >"$work/$label-pictures.txt"
   ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" "${shrink[@]}" "$work/$label-pictures.gray"
   rm "$work/$label-pictures.nut"
-  ffprobe -v error -select_streams a -show_entries packet=pts_time,duration_time -of csv=p=0 \
-    "$work/$label-sound.nut" >"$work/$label-sound.txt"
-  ffmpeg -nostdin -loglevel error -i "$work/$label-sound.nut" -ac 1 -ar 44100 -f s16le "$work/$label-sound.raw"
+  ffprobe -v error -select_streams a -show_entries packet=pts_time -of csv=p=0 "$work/$label-sound.nut" |
+    sed -n 1p >"$work/$label-sound.txt"
+  # The packets as they are, so no gap in their stamps can drop or add a sample.
+  ffmpeg -nostdin -loglevel error -i "$work/$label-sound.nut" -map 0:a -c copy -f s16le "$work/$label-sound.raw"
   "$python" "$root/tools/sync/offset.py" "$work" "$label" $cuts || true
 }
 

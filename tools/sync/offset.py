@@ -12,8 +12,8 @@ over neighbouring renders (a still title) tell no time and are left out.
 usage: offset.py WORK LABEL [CUT_MS ...]
 WORK holds track.raw (the decoded track, mono s16 at 44100 Hz), reference.gray and
 reference.txt (the renders as 80x60 grey frames, and the first one's time and the step),
-and LABEL's recording: LABEL-sound.raw, LABEL-sound.txt (each sound fragment's arrival and
-length), LABEL-pictures.gray and LABEL-pictures.txt (each picture's time).
+and LABEL's recording: LABEL-sound.raw (stereo s16), LABEL-sound.txt (the first sample's
+time), LABEL-pictures.gray and LABEL-pictures.txt (each picture's time).
 """
 import sys
 
@@ -24,18 +24,9 @@ DECIMATE = 10  # correlation at 4410 Hz: well under a millisecond per step
 PIXELS = 80 * 60
 
 
-def load_times(path, column=0):
+def load_times(path):
     with open(path) as f:
-        return np.array([float(line.split(",")[column]) for line in f if line.strip()])
-
-
-def first_sample_time(path):
-    """When the first recorded sample was heard: each fragment is stamped when it arrived,
-    after its last sample; the least delayed fragment tells the time best."""
-    arrived = load_times(path)
-    lasted = load_times(path, 1)
-    before = np.concatenate(([0.0], np.cumsum(lasted)[:-1]))
-    return float(np.min(arrived - lasted - before))
+        return np.array([float(line.split(",")[0]) for line in f if line.strip()])
 
 
 def low_rate(samples):
@@ -55,12 +46,14 @@ def best_lag(part, whole):
     return lag, score[lag] / np.sqrt(np.sum((part - part.mean()) ** 2) + 1e-9)
 
 
-def heard_times(work, label):
-    """(wall-clock seconds, track milliseconds heard then) for each recorded second with sound."""
-    track = low_rate(np.fromfile(f"{work}/track.raw", dtype=np.int16))
-    sound = low_rate(np.fromfile(f"{work}/{label}-sound.raw", dtype=np.int16))
-    start = first_sample_time(f"{work}/{label}-sound.txt")
+def heard_times(work, label, span):
+    """(wall-clock seconds, track milliseconds heard then) for each recorded second with sound,
+    looked for within `span` (milliseconds) of the track, where the music does not repeat."""
     rate = RATE / DECIMATE
+    skip = int(span[0] * rate / 1000.0)
+    track = low_rate(np.fromfile(f"{work}/track.raw", dtype=np.int16))[skip : int(span[1] * rate / 1000.0)]
+    sound = low_rate(np.fromfile(f"{work}/{label}-sound.raw", dtype=np.int16).reshape(-1, 2).mean(axis=1))
+    start = load_times(f"{work}/{label}-sound.txt")[0]
     window = int(rate)
     points = []
     for first in range(0, len(sound) - window, window):
@@ -70,19 +63,19 @@ def heard_times(work, label):
         lag, quality = best_lag(part, track)
         if quality < 0.8:
             continue
-        points.append((start + (first + window / 2) / rate, (lag + window / 2) / rate * 1000.0))
+        points.append((start + (first + window / 2) / rate, (skip + lag + window / 2) / rate * 1000.0))
     return np.array(points)
 
 
 def main():
     work, label = sys.argv[1], sys.argv[2]
     cuts = [float(c) for c in sys.argv[3:]]
-    heard = heard_times(work, label)
+    reference = np.fromfile(f"{work}/reference.gray", dtype=np.uint8).reshape(-1, PIXELS).astype(np.float32)
+    ref_from, ref_step = load_times(f"{work}/reference.txt")[:2]
+    heard = heard_times(work, label, (ref_from - 2000.0, ref_from + len(reference) * ref_step + 2000.0))
     if len(heard) < 2:
         print(f"{label}: the recorded sound was not found in the track")
         return 1
-    reference = np.fromfile(f"{work}/reference.gray", dtype=np.uint8).reshape(-1, PIXELS).astype(np.float32)
-    ref_from, ref_step = load_times(f"{work}/reference.txt")[:2]
     pictures = np.fromfile(f"{work}/{label}-pictures.gray", dtype=np.uint8).reshape(-1, PIXELS).astype(np.float32)
     grabbed = load_times(f"{work}/{label}-pictures.txt")[: len(pictures)]
 
