@@ -47,21 +47,23 @@ def best_lag(part, whole):
 
 
 def heard_times(work, label, span):
-    """(wall-clock seconds, track milliseconds heard then) for each recorded second with sound,
+    """(wall-clock seconds, track milliseconds heard then) for each recorded stretch with sound,
     looked for within `span` (milliseconds) of the track, where the music does not repeat."""
     rate = RATE / DECIMATE
     skip = int(span[0] * rate / 1000.0)
     track = low_rate(np.fromfile(f"{work}/track.raw", dtype=np.int16))[skip : int(span[1] * rate / 1000.0)]
     sound = low_rate(np.fromfile(f"{work}/{label}-sound.raw", dtype=np.int16).reshape(-1, 2).mean(axis=1))
     start = load_times(f"{work}/{label}-sound.txt")[0]
-    window = int(rate)
+    # Half-second windows every quarter second: a dropout (the sound falling behind) spoils
+    # only the windows across it.
+    window = int(rate / 2)
     points = []
-    for first in range(0, len(sound) - window, window):
+    for first in range(0, len(sound) - window, window // 2):
         part = sound[first : first + window]
         if np.abs(part).max() < 300:
             continue
         lag, quality = best_lag(part, track)
-        if quality < 0.8:
+        if quality < 0.7:
             continue
         points.append((start + (first + window / 2) / rate, (skip + lag + window / 2) / rate * 1000.0))
     return np.array(points)
