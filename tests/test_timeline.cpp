@@ -137,17 +137,19 @@ TEST_F(Timeline, DrawGetsTheTimelinesTimeAndItsOwn)
 }
 
 // The spectrum is read from the soundtrack once a frame, at the first part that asks.
-TEST_F(Timeline, SpectrumIsReadOnceAFrameAndOnlyWhenAsked)
+TEST_F(Timeline, SpectrumIsReadOnceAFrameAtItsTimeAndOnlyWhenAsked)
 {
     class cCountingSound : public cSoundtrack {
     public:
         int reads = 0;
+        double askedFor = -1.0;
         void init(const std::string&) override {}
         void play() override {}
         void stop() override {}
-        void getSpectrum(double, float* buffer) override
+        void getSpectrum(double milliseconds, float* buffer) override
         {
             ++reads;
+            askedFor = milliseconds;
             buffer[1] = static_cast<float>(reads);
         }
     } sound;
@@ -160,8 +162,12 @@ TEST_F(Timeline, SpectrumIsReadOnceAFrameAndOnlyWhenAsked)
     for (const auto& c : cases) {
         first->asksSpectrum = c.firstAsks;
         second->asksSpectrum = c.secondAsks;
-        demo.renderFrame(50.0f);
+        const float time = 50.0f + static_cast<float>(c.reads);
+        demo.renderFrame(time);
         EXPECT_EQ(sound.reads, c.reads);
+        if (c.firstAsks || c.secondAsks) {
+            EXPECT_EQ(sound.askedFor, time) << "the spectrum heard at the frame's time";
+        }
         if (c.firstAsks) {
             EXPECT_EQ(first->level, static_cast<float>(c.reads));
         }
