@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "app/benchmark.h"
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     const bool fullscreen = options.fullscreen.value_or(false);
     if (options.mode && !selectRequestedMode(modes, *options.mode, fullscreen, error)) return refuseMode(error);
     std::optional<cDialogChoice> choice;
-    if (options.noDialog) {
+    if (options.noDialog || options.benchmark) {
         const cDisplayMode& mode = modes.modes[static_cast<std::size_t>(modes.selected)];
         choice = cDialogChoice{mode.width, mode.height, mode.refreshRate, fullscreen};
     } else {
@@ -114,14 +115,21 @@ int main(int argc, char** argv)
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     demo.frame.aspect = commandLine.options.aspect;
     addTimeline(demo);
+    if (options.to) demo.setLength(static_cast<float>(*options.to));
     demo.playback.setStart(options.start);
     window = new cWindow(windowProc);
-    window->vsync = options.vsync;
+    // The benchmark measures what the machine can draw, not the display's refresh.
+    window->vsync = options.benchmark ? cVsync::off : options.vsync;
     demo.window = window;
-    demo.music = new cMusic();
+    cMusic* music = new cMusic();
+    music->muted = options.benchmark && !options.benchmarkMusic;
+    demo.music = music;
+    cBenchmarkWatch watch;
+    if (options.benchmark) demo.frameWatch = &watch;
     cTimer clock;
     const bool ran = demo.run(clock);
+    const bool measured = !ran || !options.benchmark || watch.finish(demo, options);
     SDL_Quit();
     if (stopSignal()) return stopSignalStatus();
-    return ran ? 0 : 1;
+    return ran && measured ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 
 #include "app/data_location.h"
 #include "app/window.h"
+#include "engine/benchmark.h"
 #include "engine/main_demo.h"
 #include "engine/part.h"
 #include "parts/cube_field.h"
@@ -35,35 +36,9 @@ namespace {
 
 constexpr int framesPerSegment = 40;
 
-struct cSegment {
-    float start;
-    std::string name;
-};
-
-// A segment starts wherever a scene (layer 1) starts and is named after it; a scene longer
-// than 15 s is measured in its middle too, where its particle clouds have grown and later
-// layers (the greetings) have come in. What the production opens with before its first scene
-// is named after its lowest layer above the clear.
-std::vector<cSegment> segments(cDemo& demo)
-{
-    std::vector<cSegment> list;
-    for (const cPart* part : demo.parts) {
-        if (part->layer != 1) continue;
-        list.push_back({part->start, partName(*part)});
-        const float end = std::min(part->end, demo.length);
-        if (end - part->start > 15000.0f) list.push_back({(part->start + end) * 0.5f, partName(*part) + " mid"});
-    }
-    std::sort(list.begin(), list.end(), [](const cSegment& a, const cSegment& b) { return a.start < b.start; });
-    if (list.empty() || list.front().start > 0.0f) {
-        for (const cPart* part : demo.selectParts(0.0f)) {
-            if (part->layer > 0) {
-                list.insert(list.begin(), {0.0f, partName(*part)});
-                break;
-            }
-        }
-    }
-    return list;
-}
+// A scene longer than 15 s is measured in its middle too, where its particle clouds have grown
+// and later layers (the greetings) have come in.
+constexpr float splitLongerThan = 15000.0f;
 
 struct cFigures {
     double median;
@@ -208,7 +183,7 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
     std::vector<cSceneRow> rows;
-    for (const cSegment& segment : segments(demo)) {
+    for (const cSceneStart& segment : sceneStarts(demo, splitLongerThan)) {
         std::vector<double> submitSamples, processorSamples;
         const cFigures f = segmentFigures(demo, segment.start, &submitSamples, &processorSamples);
         std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,

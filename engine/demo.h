@@ -19,6 +19,7 @@ class cClock;
 class cTexture;
 class cShader;
 class cMesh;
+class cFrameWatch;
 
 struct cAssetDecoding;
 // Ends the decoding where its type is known, so the demo's header need not include it.
@@ -46,6 +47,8 @@ public:
     cFrame frame;
     // Start, pause and seeking, which the platform's keys drive.
     cPlayback playback;
+    // Told of every frame the run presents, when someone measures them.
+    cFrameWatch* frameWatch = nullptr;
 
     cDemo() = default;
     // The parts, assets, window and soundtrack are never freed: they live until the process ends,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The demo's run: window, soundtrack, loading, then frames on the clock until the end or a stop.
 #include "base/report.h"
+#include "engine/benchmark.h"
 #include "engine/demo.h"
 #include "engine/platform.h"
 
@@ -24,6 +25,7 @@ bool cDemo::run(cClock& clock)
     // The start time is the moment its first samples are heard; the picture follows the
     // sound from there, and without sound, or while it stalls, the clock runs alone.
     clock.reset();
+    if (frameWatch) frameWatch->begin();
     const auto now = [&] { return playback.time(clock.elapsed()); };
     float t = now();
     while (!(t > length) && !stopRequested) {
@@ -32,6 +34,7 @@ bool cDemo::run(cClock& clock)
         t = now();
         renderFrame(t);
         window->swapBuffers();
+        if (frameWatch) frameWatch->presented(t);
         t = now();
     }
     music->stop();

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The player's benchmark: the presented frames timed on the platform's fine counter, then the
+// table on standard output and the JSON file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/benchmark.h"
+
+class cDemo;
+struct cPlayerOptions;
+
+class cBenchmarkWatch : public cFrameWatch {
+public:
+    // Also takes the GL's renderer, current from here on.
+    void begin() override;
+    void presented(float time) override;
+
+    // Prints the table; with --benchmark-out also writes the JSON file. False when the file
+    // could not be written, which is reported.
+    bool finish(cDemo& demo, const cPlayerOptions& options) const;
+
+private:
+    std::vector<cFrameSample> samples;
+    std::string renderer;
+    std::uint64_t last = 0;
+};
+
+// The process's resident high-water mark (VmHWM) in megabytes, 0 when the system does not say.
+double peakResidentMegabytes();
