@@ -2,6 +2,7 @@
 #include "app/benchmark.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include <GL/glew.h>
@@ -13,6 +14,13 @@
 #include "engine/demo.h"
 
 namespace {
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 std::string glText(GLenum name)
 {
     const GLubyte* text = glGetString(name);
@@ -26,13 +34,17 @@ void cBenchmarkWatch::begin()
     // A whole run at a few hundred frames a second, kept without growing mid-run.
     samples.reserve(200000);
     last = SDL_GetPerformanceCounter();
+    lastProcessor = processorMs();
 }
 
 void cBenchmarkWatch::presented(float time)
 {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    samples.push_back({time, static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency())});
+    const double processor = processorMs();
+    samples.push_back({time, static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
+                       processor - lastProcessor});
     last = now;
+    lastProcessor = processor;
 }
 
 bool cBenchmarkWatch::finish(cDemo& demo, const cPlayerOptions& options) const

@@ -25,6 +25,7 @@ private:
     std::vector<cFrameSample> samples;
     std::string renderer;
     std::uint64_t last = 0;
+    double lastProcessor = 0.0;
 };
 
 // The process's resident high-water mark (VmHWM) in megabytes, 0 when the system does not say.

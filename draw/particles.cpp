@@ -170,6 +170,16 @@ void cParticleSystem::advance(float time)
     lastTime = time;
 }
 
+void cParticleSystem::restart()
+{
+    for (cParticleEmitter* emitter : emitters) {
+        for (cParticle& particle : emitter->particles) particle.alive = false;
+    }
+    lastTime = 0.0f;
+    clockStart = 0.0;
+    stepsDone = 0.0;
+}
+
 void cParticleSystem::draw(float time)
 {
     advance(time);

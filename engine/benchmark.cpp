@@ -35,6 +35,14 @@ std::vector<cSceneStart> sceneStarts(cDemo& demo, float splitLongerThan)
 
 namespace {
 
+// Sorts the values; the middle one, or the mean of the middle two.
+double median(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t count = values.size();
+    return count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2.0;
+}
+
 // The figures of one row's frames, in the order they were presented.
 cFrameFigures figuresOf(const std::string& name, const std::vector<cFrameSample>& frames)
 {
@@ -44,12 +52,15 @@ cFrameFigures figuresOf(const std::string& name, const std::vector<cFrameSample>
     if (frames.empty()) return figures;
     figures.start = frames.front().time;
     figures.firstMs = frames.front().milliseconds;
+    figures.firstProcessorMs = frames.front().processorMs;
     std::vector<double> sorted;
     sorted.reserve(frames.size());
+    for (const cFrameSample& frame : frames) sorted.push_back(frame.processorMs);
+    figures.medianProcessorMs = median(sorted);
+    sorted.clear();
     for (const cFrameSample& frame : frames) sorted.push_back(frame.milliseconds);
-    std::sort(sorted.begin(), sorted.end());
+    figures.medianMs = median(sorted);
     const std::size_t count = sorted.size();
-    figures.medianMs = count % 2 ? sorted[count / 2] : (sorted[count / 2 - 1] + sorted[count / 2]) / 2.0;
     const std::size_t p99Rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(count)));
     figures.p99Ms = sorted[std::max<std::size_t>(p99Rank, 1) - 1];
     const double total = std::accumulate(sorted.begin(), sorted.end(), 0.0);
@@ -98,16 +109,18 @@ std::string jsonRow(const cFrameFigures& row)
 {
     return format("{\"name\": %s, \"start_s\": %.3f, \"frames\": %zu, \"median_ms\": %.3f, \"p99_ms\": %.3f, "
                   "\"fps\": %.2f, \"low_1pct_fps\": %.2f, \"worst_ms\": %.3f, \"worst_at_s\": %.3f, "
-                  "\"first_ms\": %.3f, \"over_twice_median\": %zu}",
+                  "\"first_ms\": %.3f, \"over_twice_median\": %zu, \"median_processor_ms\": %.3f, "
+                  "\"first_processor_ms\": %.3f}",
                   jsonString(row.name).c_str(), row.start / 1000.0, row.frames, row.medianMs, row.p99Ms, row.fps,
-                  row.lowFps, row.worstMs, row.worstAt / 1000.0, row.firstMs, row.slowFrames);
+                  row.lowFps, row.worstMs, row.worstAt / 1000.0, row.firstMs, row.slowFrames, row.medianProcessorMs,
+                  row.firstProcessorMs);
 }
 
 std::string tableRow(const cFrameFigures& row)
 {
-    return format("%-18s %7.2f %7zu %8.2f %8.2f %7.1f %8.1f %8.2f %8.2f %8.2f %6zu\n", row.name.c_str(),
+    return format("%-18s %7.2f %7zu %8.2f %8.2f %7.1f %8.1f %8.2f %8.2f %8.2f %6zu %8.2f %8.2f\n", row.name.c_str(),
                   row.start / 1000.0, row.frames, row.medianMs, row.p99Ms, row.fps, row.lowFps, row.worstMs,
-                  row.worstAt / 1000.0, row.firstMs, row.slowFrames);
+                  row.worstAt / 1000.0, row.firstMs, row.slowFrames, row.medianProcessorMs, row.firstProcessorMs);
 }
 
 }  // namespace
@@ -139,13 +152,15 @@ std::string benchmarkTable(const cBenchmarkSetup& setup, const cBenchmarkResult&
                    setup.music ? "heard" : "muted", setup.from / 1000.0, setup.to / 1000.0,
                    setup.stopped ? ", stopped early" : "");
     if (setup.peakResidentMb > 0.0) text += format("resident memory high-water mark: %.1f MB\n", setup.peakResidentMb);
-    text += format("%-18s %7s %7s %8s %8s %7s %8s %8s %8s %8s %6s\n", "scene", "from s", "frames", "median", "p99",
-                   "fps", "1% low", "worst", "at s", "first", ">2x");
-    text += format("%-18s %7s %7s %8s %8s %7s %8s %8s %8s %8s %6s\n", "", "", "", "ms", "ms", "", "fps", "ms", "",
-                   "ms", "med");
+    text += format("%-18s %7s %7s %8s %8s %7s %8s %8s %8s %8s %6s %8s %8s\n", "scene", "from s", "frames", "median",
+                   "p99", "fps", "1% low", "worst", "at s", "first", ">2x", "cpu med", "cpu 1st");
+    text += format("%-18s %7s %7s %8s %8s %7s %8s %8s %8s %8s %6s %8s %8s\n", "", "", "", "ms", "ms", "", "fps", "ms",
+                   "", "ms", "med", "ms", "ms");
     for (const cFrameFigures& row : result.scenes) text += tableRow(row);
     text += tableRow(result.overall);
     text += format("score: %.1f (frames per second over the whole run)\n", result.overall.fps);
+    text += "cpu: processor time of all the program's threads per frame; other programs sway it far less than the "
+            "wall-clock columns\n";
     return text;
 }
 

@@ -22,6 +22,9 @@ public:
 struct cFrameSample {
     float time;           // demo time the frame showed, ms
     double milliseconds;  // since the previous frame was presented (or the clock started)
+    // The processor time all the process's threads (the rasteriser's too) spent meanwhile:
+    // far less swayed than the wall clock by other programs on the machine.
+    double processorMs = 0.0;
 };
 
 // Where a scene starts on the timeline, and its name.
@@ -47,6 +50,8 @@ struct cFrameFigures {
     float worstAt = 0.0f;        // demo ms of the worst frame
     double firstMs = 0.0;        // the row's first frame: a scene's start shows here
     std::size_t slowFrames = 0;  // after the first, the frames over twice the median
+    double medianProcessorMs = 0.0;
+    double firstProcessorMs = 0.0;
 };
 
 struct cBenchmarkResult {

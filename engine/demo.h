@@ -84,6 +84,11 @@ public:
     void startLoading();
     // Loads every asset and sets the parts up; false when a stop came first, leaving the rest.
     bool loadData();
+    // Draws, unseen, one frame for every set of parts the timeline shows from `from` on, then
+    // rewinds the parts: what a scene makes on its first draw, and the driver's code for each
+    // new combination of state, are made before the show instead of in the frame its scene
+    // starts. False when a stop came first.
+    bool rehearse(float from);
     // Registry look-up for a part's setup: null when the file is missing or failed to load,
     // which is said once on standard error so the viewer knows what the part skips.
     cTexture* findTexture(const std::string& name);

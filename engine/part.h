@@ -23,6 +23,9 @@ public:
     virtual void draw(float time) = 0;
     // Once, after all assets are loaded, in registration order.
     virtual void setup() = 0;
+    // After the player's rehearsal, before the show: forgets whatever drawing has moved on
+    // (a particle cloud), so the show starts as if the part had never been drawn.
+    virtual void rewind() {}
 
 protected:
     explicit cPart(const cGlState& glState = cGlState::overlay()) : glState(glState) {}

@@ -21,6 +21,7 @@ public:
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
+    void rewind() override { particles.restart(); }
     // The caption at time; the first and second only strictly inside their thirds.
     const cTexture* caption(float time) const;
 };

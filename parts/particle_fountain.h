@@ -16,4 +16,5 @@ public:
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
+    void rewind() override { particles.restart(); }
 };
