@@ -2,6 +2,7 @@
 // Entry point: read the command line, take the mode from the dialog or from the options alone,
 // find the assets, configure the one demo object with the script, run it.
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,9 @@ int refuseMode(const std::string& error)
 int main(int argc, char** argv)
 {
     setReportProgram("kestrune");
+    // Large blocks (decoded pictures and their levels while loading) get mappings of their own,
+    // given back to the system when freed, instead of staying behind in the heaps as holes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {
