@@ -14,13 +14,6 @@
 #include "engine/demo.h"
 
 namespace {
-double processorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 std::string glText(GLenum name)
 {
     const GLubyte* text = glGetString(name);
@@ -34,13 +27,13 @@ void cBenchmarkWatch::begin()
     // A whole run at a few hundred frames a second, kept without growing mid-run.
     samples.reserve(200000);
     last = SDL_GetPerformanceCounter();
-    lastProcessor = processorMs();
+    lastProcessor = processorMilliseconds();
 }
 
 void cBenchmarkWatch::presented(float time)
 {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double processor = processorMs();
+    const double processor = processorMilliseconds();
     samples.push_back({time, static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
                        processor - lastProcessor});
     last = now;
@@ -83,4 +76,11 @@ double peakResidentMegabytes()
         }
     }
     return 0.0;
+}
+
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }

@@ -12,7 +12,6 @@
 // scaling table, then prints that table.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +20,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "app/benchmark.h"
 #include "app/data_location.h"
 #include "app/window.h"
 #include "engine/benchmark.h"
@@ -62,23 +62,16 @@ struct cFrameTime {
     double processor;  // processor time of every thread meanwhile
 };
 
-double processorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 template <typename Draw>
 cFrameTime timeFrame(Draw draw)
 {
-    const double processorBegin = processorMs();
+    const double processorBegin = processorMilliseconds();
     const auto begin = std::chrono::steady_clock::now();
     draw();
     const double submitted = since(begin);
     glFinish();
     const double finished = since(begin);
-    return {submitted, finished, processorMs() - processorBegin};
+    return {submitted, finished, processorMilliseconds() - processorBegin};
 }
 
 // Decoding alone, without upload or mip-maps: what loading the pictures cannot go below.
