@@ -155,10 +155,10 @@ void cParticleSystem::update(float dt)
 void cParticleSystem::advance(float time)
 {
     if (!std::isfinite(time)) return;
-    if (lastTime == 0.0f || time < lastTime) {
+    if (!lastTime || time < *lastTime) {
         clockStart = time;
         stepsDone = 0.0;
-        if (lastTime == 0.0f) update(0.0f);
+        if (!lastTime) update(0.0f);
         lastTime = time;
         return;
     }

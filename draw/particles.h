@@ -2,6 +2,7 @@
 #pragma once
 // Sprite clouds: emitters with fixed pools of particles born in a box, pushed by point
 // attractors or repellers, fading between two colours and drawn as camera-facing squares.
+#include <optional>
 #include <vector>
 
 #include "math/vector.h"
@@ -86,7 +87,7 @@ public:
     // A longer gap between two draws (a stall, a seek ahead) is skipped, not replayed.
     static constexpr int maxStepsPerDraw = 600;
 
-    float lastTime = 0.0f;  // 0 until the first draw
+    std::optional<float> lastTime;  // none until the first draw
     std::vector<cGravity*> gravities;  // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
 

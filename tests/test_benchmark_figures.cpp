@@ -13,15 +13,11 @@
 namespace {
 class cScene final : public cPart {
 public:
-    void prepare() override {}
-    void draw(float) override {}
-    void setup() override {}
+    void draw(const cFrameInput&) override {}
 };
 class cOpener final : public cPart {
 public:
-    void prepare() override {}
-    void draw(float) override {}
-    void setup() override {}
+    void draw(const cFrameInput&) override {}
 };
 
 // Frames of the given durations, one every 10 ms of demo time from `from`.

@@ -9,6 +9,7 @@
 #include "engine/demo.h"
 #include "parts/credits_cloud.h"
 #include "resources/texture.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -39,14 +40,14 @@ TEST_F(Credits, CaptionChangesAtEachThirdAndShowsTheLastOnTheBorders)
     const struct { float time; int caption; } cases[] = {
         {1000, 2}, {1001, 0}, {1999, 0}, {2000, 2}, {2001, 1}, {2999, 1}, {3000, 2}, {3999, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time), &captions[c.caption]) << c.time;
+    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time - part.start), &captions[c.caption]) << c.time;
 
     const struct { float time; std::uint32_t centre; } frames[] = {
         {1500, rgba(255, 0, 0)}, {2500, rgba(0, 255, 0)}, {2000, rgba(0, 0, 255)},
     };
     for (const auto& f : frames) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        part.draw(f.time);
+        drawAt(part, f.time);
         const auto pixels = context.readPixels();
         EXPECT_EQ(context.pixel(pixels, 32, 32), f.centre) << f.time;
     }

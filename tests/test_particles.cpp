@@ -256,7 +256,7 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     EXPECT_EQ(aliveCount(second), 1);
     EXPECT_FLOAT_EQ(first.particles[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
-    EXPECT_FLOAT_EQ(system.lastTime, 5000.0f);
+    EXPECT_FLOAT_EQ(*system.lastTime, 5000.0f);
 
     system.draw(5017.0f);  // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
