@@ -23,7 +23,7 @@ public:
 
 private:
     std::vector<cFrameSample> samples;
-    std::string renderer;
+    std::string renderer = "not reached: stopped while loading";
     std::uint64_t last = 0;
     double lastProcessor = 0.0;
 };

@@ -189,27 +189,36 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     return rows;
 }
 
-// Frames per second each scene must reach at 1280x720: the cube field is allowed fewer.
-double targetFps(const std::string& scene) { return scene == partName(cCubeField(1, 1)) ? 40.0 : 60.0; }
+// Frames per second each scene must reach at a size, 0 where the size has no target: at
+// 1280x720 the cube field is allowed 40, at 1920x1080 every scene must reach 60.
+double targetFps(const std::string& scene, std::pair<int, int> size)
+{
+    if (size == std::pair{1280, 720}) return scene == partName(cCubeField(1, 1)) ? 40.0 : 60.0;
+    if (size == std::pair{1920, 1080}) return 60.0;
+    return 0.0;
+}
 
-// Every size side by side, as fps and multiple of that size's floor, with the 1280x720 targets.
+// Every size side by side, as fps and multiple of that size's floor, with the 1280x720 and
+// 1920x1080 targets marked met or missed.
 void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<cSceneRow>>& results)
 {
-    std::printf("\nscaling: fps (multiple of the floor) per size; target at 1280x720\n%-14s", "segment");
+    std::printf("\nscaling: fps (multiple of the floor) per size; targets at 1280x720 and 1920x1080\n%-14s", "segment");
     for (const auto& [w, h] : sizes) std::printf(" %17s", (std::to_string(w) + "x" + std::to_string(h)).c_str());
-    std::printf("   target\n");
+    std::printf("   targets\n");
     for (std::size_t scene = 0; scene < results.front().size(); ++scene) {
         const std::string& name = results.front()[scene].name;
         std::printf("%-14s", name.c_str());
-        std::string verdict;
+        std::string verdicts;
         for (std::size_t size = 0; size < sizes.size(); ++size) {
             const cSceneRow& row = results[size][scene];
             std::printf(" %8.1f (%5.1fx)", 1000.0 / row.median, row.median / row.floor);
-            if (sizes[size] == std::pair{1280, 720}) {
-                verdict = 1000.0 / row.median >= targetFps(name) ? " met" : " MISSED";
+            const double target = targetFps(name, sizes[size]);
+            if (target > 0.0) {
+                verdicts += "   " + std::to_string(sizes[size].second) + "p " + std::to_string(static_cast<int>(target)) +
+                            " fps" + (1000.0 / row.median >= target ? " met" : " MISSED");
             }
         }
-        if (!verdict.empty()) std::printf("   %.0f fps%s", targetFps(name), verdict.c_str());
+        std::printf("%s", verdicts.c_str());
         if (sizes.front().first < 320) {
             std::printf("   own work %s", results.front()[scene].median < 1.0 ? "< 1 ms" : ">= 1 ms");
         }

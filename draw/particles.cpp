@@ -175,7 +175,7 @@ void cParticleSystem::restart()
     for (cParticleEmitter* emitter : emitters) {
         for (cParticle& particle : emitter->particles) particle.alive = false;
     }
-    lastTime = 0.0f;
+    lastTime.reset();
     clockStart = 0.0;
     stepsDone = 0.0;
 }

@@ -219,7 +219,7 @@ TEST(Particles, RestartForgetsTheCloudAndItsClock)
     ASSERT_GT(aliveCount(rehearsed.emitter), 1);
     rehearsed.system.restart();
     EXPECT_EQ(aliveCount(rehearsed.emitter), 0);
-    EXPECT_EQ(rehearsed.system.lastTime, 0.0f);
+    EXPECT_FALSE(rehearsed.system.lastTime);
     rehearsed.system.advance(94081.0f);
     EXPECT_EQ(aliveCount(rehearsed.emitter), 1);
     EXPECT_EQ(rehearsed.system.lastTime, 94081.0f);
