@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     // The benchmark measures what the machine can draw, not the display's refresh.
     window->vsync = options.benchmark ? cVsync::off : options.vsync;
     demo.window = window;
-    cMusic* music = new cMusic();
+    cMusic* music = new cMusic(options.audioDelay);
     music->muted = options.benchmark && !options.benchmarkMusic;
     demo.music = music;
     cBenchmarkWatch watch;

@@ -20,6 +20,7 @@ struct cPlayerOptions {
     std::string benchmarkOut;            // --benchmark-out, empty when not given
     bool benchmarkMusic = false;         // --benchmark-music
     cAspect aspect = cAspect::keep;      // --aspect
+    double audioDelay = 0.0;             // --audio-delay, milliseconds, negative when earlier
 };
 
 struct cParsedCommandLine {
