@@ -37,9 +37,11 @@ cMusic::~cMusic() { close(); }
 
 bool cMusic::openDevice()
 {
-    if (openMixer()) return true;
+    if (!muted) {
+        if (openMixer()) return true;
+        report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
+    }
     // Without a sound card the silent driver still plays the stream and drives the spectrum.
-    report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = openMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -167,6 +167,16 @@ void cParticleSystem::advance(float time)
     lastTime = time;
 }
 
+void cParticleSystem::restart()
+{
+    for (cParticleEmitter* emitter : emitters) {
+        for (cParticle& particle : emitter->particles) particle.alive = false;
+    }
+    lastTime.reset();
+    clockStart = 0.0;
+    stepsDone = 0.0;
+}
+
 void cParticleSystem::draw(float time)
 {
     advance(time);

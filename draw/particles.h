@@ -113,6 +113,8 @@ public:
     // Advances, then draws with the modelview the caller has loaded. Leaves blending on,
     // depth writes and lighting off.
     void draw(float time);
+    // Every particle gone and the clock as before the first draw.
+    void restart();
 
 private:
     // One batch per emitter, refilled each draw; kept to spare the allocations.

@@ -26,6 +26,9 @@ public:
     virtual void prepare() {}
     // Every frame, in layer order.
     virtual void draw(const cFrameInput& input) = 0;
+    // After the player's rehearsal, before the show: forgets whatever drawing has moved on
+    // (a particle cloud), so the show starts as if the part had never been drawn.
+    virtual void rewind() {}
 
 protected:
     explicit cPart(const cGlState& glState = cGlState::overlay()) : glState(glState) {}

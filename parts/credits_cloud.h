@@ -18,6 +18,7 @@ public:
     cCreditsCloud();
     void draw(const cFrameInput& input) override;
     void setup() override;
+    void rewind() override { particles.restart(); }
     // The caption this many milliseconds into the part; the first and second only strictly
     // inside their thirds.
     const cTexture* caption(float partTime) const;

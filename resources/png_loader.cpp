@@ -144,6 +144,8 @@ void uploadPicture(cTexture* texture, cDecodedPicture& picture)
         texture->upload(picture.smallerLevels);
         cMipLevels().swap(picture.smallerLevels);
     }
+    // The GL holds the picture from here on; nothing reads it back from the program.
+    texture->releasePixels();
 }
 
 void cPngLoader::load(cTexture* texture, const std::string& path) const

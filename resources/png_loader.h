@@ -27,7 +27,8 @@ bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, s
 // The largest side the current GL context takes (GL thread only).
 int maxPictureSide();
 
-// Describes the texture as the picture and uploads it; the picture's pixels are used up.
+// Describes the texture as the picture and uploads it; the picture's pixels are used up and
+// the texture keeps none: the GL holds the only copy.
 void uploadPicture(cTexture* texture, cDecodedPicture& picture);
 
 class cPngLoader {

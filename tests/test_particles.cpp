@@ -210,6 +210,21 @@ TEST(Particles, TimeGoingBackRestartsTheClockWithoutSteppingAndOddTimesAreHarmle
     EXPECT_EQ(cloud.system.lastTime, 3.0e9f);
 }
 
+// After the player's rehearsal the cloud starts again as if never drawn: its first advance
+// spawns one particle and moves nothing, whatever the rehearsal left.
+TEST(Particles, RestartForgetsTheCloudAndItsClock)
+{
+    cCloud rehearsed;
+    rehearsed.run(94081.0, 94081.0 + 3000.0, 60.0);
+    ASSERT_GT(aliveCount(rehearsed.emitter), 1);
+    rehearsed.system.restart();
+    EXPECT_EQ(aliveCount(rehearsed.emitter), 0);
+    EXPECT_FALSE(rehearsed.system.lastTime);
+    rehearsed.system.advance(94081.0f);
+    EXPECT_EQ(aliveCount(rehearsed.emitter), 1);
+    EXPECT_EQ(rehearsed.system.lastTime, 94081.0f);
+}
+
 class ParticlesGl : public testing::Test {
 protected:
     cGlContext context{64, 64};
