@@ -152,19 +152,26 @@ void cParticleSystem::update(float dt)
     }
 }
 
+double cParticleSystem::stepsDue(float time) const
+{
+    // Frame times are floats: a step that is due but for the rounding still counts.
+    constexpr double rounding = 0.01;
+    const double due = std::floor((static_cast<double>(time) - origin) / stepLength + rounding);
+    return std::max(due, 0.0);
+}
+
 void cParticleSystem::advance(float time)
 {
     if (!std::isfinite(time)) return;
-    if (lastTime == 0.0f || time < lastTime) {
-        clockStart = time;
+    if (lastTime == 0.0f) {
+        update(0.0f);
         stepsDone = 0.0;
-        if (lastTime == 0.0f) update(0.0f);
+    } else if (time < lastTime) {
+        stepsDone = stepsDue(time);
         lastTime = time;
         return;
     }
-    // Frame times are floats: a step that is due but for the rounding still counts.
-    constexpr double rounding = 0.01;
-    const double due = std::floor((static_cast<double>(time) - clockStart) / stepLength + rounding);
+    const double due = stepsDue(time);
     if (due - stepsDone > maxStepsPerDraw) stepsDone = due - maxStepsPerDraw;
     for (; stepsDone < due; stepsDone += 1.0) update(stepLength);
     lastTime = time;

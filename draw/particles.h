@@ -77,9 +77,9 @@ public:
     void spawn(cParticle& particle) const;
 };
 
-// Driven by the time of each draw; the first draw spawns one particle per emitter. The clouds
-// advance in fixed steps of the frame rate they were made for, so every frame rate shows
-// the same cloud at the same time.
+// Driven by the time of each draw. The cloud starts at its origin with one particle per
+// emitter and advances in fixed steps of the frame rate it was made for, counted from there:
+// every frame rate, whenever its first frame lands, shows the same cloud at the same time.
 class cParticleSystem {
 public:
     static constexpr float stepLength = 1000.0f / 60.0f;  // ms
@@ -87,6 +87,7 @@ public:
     static constexpr int maxStepsPerDraw = 600;
 
     float lastTime = 0.0f;  // 0 until the first draw
+    float origin = 0.0f;  // ms; the owner's start
     std::vector<cGravity*> gravities;  // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
 
@@ -94,8 +95,8 @@ public:
     void addEmitter(cParticleEmitter* emitter) { emitters.push_back(emitter); }
     // Forces are applied whole once per update, not scaled by dt.
     void update(float dt);
-    // Runs the steps due by this time, carrying the remainder to the next call. The first call
-    // only spawns; a time before the last one restarts the clock without stepping.
+    // Runs the steps due by this time since the origin. The first call spawns, then catches up
+    // from the origin; a time before the last one sets the clock back without stepping.
     void advance(float time);
     // Advances, then draws with the modelview the caller has loaded. Leaves blending on,
     // depth writes and lighting off.
@@ -107,6 +108,7 @@ private:
     std::vector<float> textureCoordinates;
     std::vector<float> colours;
     std::vector<unsigned> indices;
-    double clockStart = 0.0;  // the first draw's time, or the time the clock went back to
-    double stepsDone = 0.0;  // since clockStart; whole numbers, exact far beyond a run's length
+    double stepsDone = 0.0;  // since the origin; whole numbers, exact far beyond a run's length
+
+    double stepsDue(float time) const;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "parts/credits_cloud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <GL/glew.h>
 #include <GL/glu.h>
 
@@ -35,6 +38,7 @@ void cCreditsCloud::setup()
     cameraCurve = std::make_unique<cCatmullCurve>();
     cameraCurve->addKey({start, cameraPosition});
     cameraCurve->addKey({end, cameraPosition});
+    particles.origin = start;
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
     particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
                                               owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
@@ -43,11 +47,10 @@ void cCreditsCloud::setup()
 
 const cTexture* cCreditsCloud::caption(float time) const
 {
-    const float elapsed = time - start;
-    const float length = end - start;
-    if (0.0f < elapsed && elapsed < length / 3.0f) return captionTextures[0];
-    if (length / 3.0f < elapsed && elapsed < 2.0f * length / 3.0f) return captionTextures[1];
-    return captionTextures[2];
+    // Each third holds its first instant: the player's clock counts whole milliseconds, so a
+    // frame can land exactly on a third.
+    const float third = 3.0f * (time - start) / (end - start);
+    return captionTextures[std::clamp(static_cast<int>(std::floor(third)), 0, 2)];
 }
 
 void cCreditsCloud::draw(float time)

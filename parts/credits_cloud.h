@@ -21,6 +21,6 @@ public:
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
-    // The caption at time; the first and second only strictly inside their thirds.
+    // The caption at time: each from the start of its third up to the next one's.
     const cTexture* caption(float time) const;
 };

@@ -27,6 +27,7 @@ cParticleFountain::cParticleFountain() : cPart(cGlState::sprites()) {}
 
 void cParticleFountain::setup()
 {
+    particles.origin = start;
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
     particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
                                               owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,

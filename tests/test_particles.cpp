@@ -135,8 +135,9 @@ struct cCloud {
                              900.0f, 600.0f, 0.2f, 0.4f, 150};
     cParticleSystem system;
 
-    cCloud()
+    explicit cCloud(float origin = 0.0f)
     {
+        system.origin = origin;
         system.addGravity(&gravity);
         system.addEmitter(&emitter);
     }
@@ -157,12 +158,12 @@ TEST(Particles, EveryFrameRateShowsTheCloudOfSixtyFramesPerSecond)
     randomSeed(3);
     perFrame.system.update(0.0f);
     for (int frame = 1; frame <= 120; ++frame) perFrame.system.update(1000.0f / 60.0f);
-    cCloud sixty;
+    cCloud sixty(94081.0f);
     sixty.run(94081.0, 94081.0 + 2000.0, 60.0);
 
     for (double fps : {24.0, 30.0, 60.0, 75.0, 144.0, 500.0}) {
         SCOPED_TRACE(testing::Message() << fps << " fps");
-        cCloud cloud;
+        cCloud cloud(94081.0f);
         cloud.run(94081.0, 94081.0 + 2000.0, fps);
         ASSERT_EQ(aliveCount(cloud.emitter), aliveCount(perFrame.emitter));
         for (std::size_t i = 0; i < cloud.emitter.particles.size(); ++i) {
@@ -233,6 +234,7 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     cParticleEmitter first = pointEmitter({3, 0, 0});
     cParticleEmitter second = pointEmitter({0, -4, 0}, 10, 100000);
     cParticleSystem system;
+    system.origin = 5000.0f;
     system.addGravity(&gravity);
     system.addEmitter(&first);
     system.addEmitter(&second);
