@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "parts/orbit_flight.h"
 
+#include <iterator>
+
 #include <GL/glew.h>
 
 #include "engine/demo.h"
@@ -19,6 +21,9 @@ constexpr cKeyRow targetKeys[] = {
     {47040, -26, 56, 20}, {48073, -28, 57, 22},  {62040, 45, 30, 13},
     {65040, 78, -35, 13}, {68040, 78, -35, 86},  {70040, 78.78f, -35, 115},
 };
+// The camera rests from its last key to the part's end; meanwhile the structure turns about
+// its vertical axis at this rate (degrees per ms), so the last second still moves.
+constexpr float turnRate = 0.01f;
 }
 
 // Opaque, lit and textured: the whole scene is meshes.
@@ -34,9 +39,16 @@ void cOrbitFlight::setup()
     addKeys(targetCurve, targetKeys);
 }
 
+float cOrbitFlight::turnAngle(float time) const
+{
+    const float from = static_cast<float>(targetKeys[std::size(targetKeys) - 1].time);
+    return time > from ? turnRate * (time - from) : 0.0f;
+}
+
 void cOrbitFlight::draw(float time)
 {
     beginMeshFlightFrame(eyeCurve, targetCurve, time);
+    glRotatef(turnAngle(time), 0.0f, 0.0f, 1.0f);
     glPushMatrix();
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     drawTexturedMesh(izeMesh, izeTexture);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The first mesh flight: "Daath.N3D" with "ize.N3D" turned a quarter about y, seen from a
-// camera circling them on a wide path.
+// camera circling them on a wide path; they start turning once the camera rests.
 #include "engine/part.h"
 #include "math/curve.h"
 
@@ -21,4 +21,7 @@ public:
     void prepare() override {}
     void draw(float time) override;
     void setup() override;
+    // The structure's turn about its vertical axis in degrees: none until the camera's last
+    // key, then steady to the end, so the scene moves while the camera rests.
+    float turnAngle(float time) const;
 };
