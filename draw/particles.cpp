@@ -152,21 +152,20 @@ void cParticleSystem::update(float dt)
     }
 }
 
-double cParticleSystem::stepsDue(float time) const
+double cParticleSystem::stepsDue(float time)
 {
     // Frame times are floats: a step that is due but for the rounding still counts.
     constexpr double rounding = 0.01;
-    const double due = std::floor((static_cast<double>(time) - origin) / stepLength + rounding);
-    return std::max(due, 0.0);
+    return std::max(std::floor(static_cast<double>(time) / stepLength + rounding), 0.0);
 }
 
 void cParticleSystem::advance(float time)
 {
     if (!std::isfinite(time)) return;
-    if (lastTime == 0.0f) {
+    if (!lastTime) {
         update(0.0f);
         stepsDone = 0.0;
-    } else if (time < lastTime) {
+    } else if (time < *lastTime) {
         stepsDone = stepsDue(time);
         lastTime = time;
         return;

@@ -2,6 +2,7 @@
 #pragma once
 // Sprite clouds: emitters with fixed pools of particles born in a box, pushed by point
 // attractors or repellers, fading between two colours and drawn as camera-facing squares.
+#include <optional>
 #include <vector>
 
 #include "math/vector.h"
@@ -77,17 +78,17 @@ public:
     void spawn(cParticle& particle) const;
 };
 
-// Driven by the time of each draw. The cloud starts at its origin with one particle per
-// emitter and advances in fixed steps of the frame rate it was made for, counted from there:
-// every frame rate, whenever its first frame lands, shows the same cloud at the same time.
+// Driven by its part's time, milliseconds since the part started. The cloud starts at time 0
+// with one particle per emitter and advances in fixed steps of the frame rate it was made
+// for, counted from 0: every frame rate, wherever its first frame lands, shows the same cloud
+// at the same time.
 class cParticleSystem {
 public:
     static constexpr float stepLength = 1000.0f / 60.0f;  // ms
     // A longer gap between two draws (a stall, a seek ahead) is skipped, not replayed.
     static constexpr int maxStepsPerDraw = 600;
 
-    float lastTime = 0.0f;  // 0 until the first draw
-    float origin = 0.0f;  // ms; the owner's start
+    std::optional<float> lastTime;  // none until the first draw
     std::vector<cGravity*> gravities;  // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
 
@@ -95,8 +96,8 @@ public:
     void addEmitter(cParticleEmitter* emitter) { emitters.push_back(emitter); }
     // Forces are applied whole once per update, not scaled by dt.
     void update(float dt);
-    // Runs the steps due by this time since the origin. The first call spawns, then catches up
-    // from the origin; a time before the last one sets the clock back without stepping.
+    // Runs the steps due by this time. The first call spawns, then catches up from time 0; a
+    // time before the last one sets the clock back without stepping.
     void advance(float time);
     // Advances, then draws with the modelview the caller has loaded. Leaves blending on,
     // depth writes and lighting off.
@@ -108,7 +109,7 @@ private:
     std::vector<float> textureCoordinates;
     std::vector<float> colours;
     std::vector<unsigned> indices;
-    double stepsDone = 0.0;  // since the origin; whole numbers, exact far beyond a run's length
+    double stepsDone = 0.0;  // since time 0; whole numbers, exact far beyond a run's length
 
-    double stepsDue(float time) const;
+    static double stepsDue(float time);
 };

@@ -66,13 +66,14 @@ bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
     frame.clearBars();
+    spectrum.restart(music);
     for (cPart* part : active) {
         part->prepare();
         checkGlErrors(*part, "prepare");
     }
     for (cPart* part : active) {
         part->glState.apply();
-        part->draw(time);
+        part->draw(cFrameInput(time, part->start, spectrum));
         checkGlErrors(*part, "draw");
     }
     return true;

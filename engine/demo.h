@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/frame.h"
+#include "engine/frame_input.h"
 #include "engine/playback.h"
 
 class cPart;
@@ -62,7 +63,7 @@ public:
     // The one place the frame follows the window: at the start and after every resize or
     // switch between window and full screen.
     void resizeFrame(int newWidth, int newHeight);
-    // Applies each part's declared GL state before it draws.
+    // Applies each part's declared GL state before it draws, and hands each the frame's input.
     bool renderFrame(float time);
     // Takes the GL errors raised since the last check and reports them, naming the part, the
     // first time that part raises any; false when none. Debug builds check after every
@@ -95,6 +96,8 @@ public:
 private:
     // Reused every frame so selecting the active parts allocates nothing.
     std::vector<cPart*> activeParts;
+    // This frame's spectrum, read once for all its parts.
+    cFrameSpectrum spectrum;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<std::string> reportedMissing;
     std::vector<const cPart*> partsWithGlErrors;

@@ -34,33 +34,28 @@ void cCreditsCloud::setup()
     captionTextures[0] = owner->findTexture("_code.png");
     captionTextures[2] = owner->findTexture("_mzx.png");
     captionTextures[1] = owner->findTexture("_gfx.png");
-    // Two equal keys: the camera stands still for the whole part.
-    cameraCurve = std::make_unique<cCatmullCurve>();
-    cameraCurve->addKey({start, cameraPosition});
-    cameraCurve->addKey({end, cameraPosition});
-    particles.origin = start;
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
     particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
                                               owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
                                               lifeVariance, spriteSize, spriteSize, rate));
 }
 
-const cTexture* cCreditsCloud::caption(float time) const
+const cTexture* cCreditsCloud::caption(float partTime) const
 {
     // Each third holds its first instant: the player's clock counts whole milliseconds, so a
     // frame can land exactly on a third.
-    const float third = 3.0f * (time - start) / (end - start);
+    const float third = 3.0f * partTime / (end - start);
     return captionTextures[std::clamp(static_cast<int>(std::floor(third)), 0, 2)];
 }
 
-void cCreditsCloud::draw(float time)
+void cCreditsCloud::draw(const cFrameInput& input)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPointSize(2.0f);
-    const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
-    gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-    particles.draw(time);
-    drawScreenQuadCentered(caption(time), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
+    // The camera stands still for the whole part.
+    gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    particles.draw(input.partTime);
+    drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

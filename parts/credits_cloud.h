@@ -2,11 +2,8 @@
 #pragma once
 // The credits: a slow cloud of white sprites before a fixed camera, and a small caption in
 // the middle that changes at each third of the part.
-#include <memory>
-
 #include "draw/particles.h"
 #include "engine/part.h"
-#include "math/curve.h"
 
 class cTexture;
 
@@ -14,13 +11,12 @@ class cCreditsCloud : public cPart {
 public:
     // "_code.png", "_gfx.png", "_mzx.png", one per third; a missing one shows a white card.
     const cTexture* captionTextures[3] = {};
-    std::unique_ptr<cCatmullCurve> cameraCurve;
     cParticleSystem particles;
 
     cCreditsCloud();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
-    // The caption at time: each from the start of its third up to the next one's.
-    const cTexture* caption(float time) const;
+    // The caption this many milliseconds into the part: each from the first instant of its
+    // third up to the next one's.
+    const cTexture* caption(float partTime) const;
 };

@@ -11,7 +11,7 @@ void cLayerBitmap::setup()
 }
 
 // Without its picture the layer would be an opaque white screen, so it draws nothing.
-void cLayerBitmap::draw(float)
+void cLayerBitmap::draw(const cFrameInput&)
 {
     if (folded) {
         folded = false;

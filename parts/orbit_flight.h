@@ -18,10 +18,10 @@ public:
     cTexture* izeTexture = nullptr;
 
     cOrbitFlight();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
-    // The structure's turn about its vertical axis in degrees: none until the camera's last
-    // key, then steady to the end, so the scene moves while the camera rests.
-    float turnAngle(float time) const;
+    // The structure's turn about its vertical axis in degrees, this long into the part: none
+    // until the camera's last key, then steady to the end, so the scene moves while the camera
+    // rests.
+    float turnAngle(float partTime) const;
 };

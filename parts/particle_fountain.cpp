@@ -27,21 +27,20 @@ cParticleFountain::cParticleFountain() : cPart(cGlState::sprites()) {}
 
 void cParticleFountain::setup()
 {
-    particles.origin = start;
     particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
     particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
                                               owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
                                               lifeVariance, spriteSize, spriteSize, rate));
-    fadeCurve.addKey({end - fadeFrom, {0.0f, 0.0f, 0.0f}});
-    fadeCurve.addKey({end - fadeTo, {0.0f, 1.0f, 0.0f}});
+    fadeCurve.addKey(end - start - fadeFrom, 0.0f);
+    fadeCurve.addKey(end - start - fadeTo, 1.0f);
 }
 
-void cParticleFountain::draw(float time)
+void cParticleFountain::draw(const cFrameInput& input)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(time);
-    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(time).y,
+    particles.draw(input.partTime);
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime),
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -4,6 +4,7 @@
 # says so in one line; apt's own output goes to build-logs/setup.log.
 #   setup.sh          what building and playing need
 #   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
+#   setup.sh --package  also what making and checking the release packages needs
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
 set -euo pipefail
@@ -17,16 +18,20 @@ packages=(
   libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev fluid fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev
 )
+# file: CPack finds the programs with it before dpkg-shlibdeps (dpkg-dev) reads their libraries.
+packaging=(file dpkg-dev lintian appstream desktop-file-utils)
 for option in "$@"; do
   case "$option" in
     --test)
-      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
+      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg "${packaging[@]}") ;;
+    --package)
+      packages+=("${packaging[@]}") ;;
     --bench)
       packages+=(openbox) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --bench or --tools)" >&2
+      echo "setup: unknown option $option (expected --test, --package, --bench or --tools)" >&2
       exit 2 ;;
   esac
 done

@@ -15,6 +15,7 @@
 #include "parts/particle_fountain.h"
 #include "resources/png_loader.h"
 #include "resources/texture.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(Credits, EachCaptionShowsFromTheFirstInstantOfItsThird)
     const struct { float time; int caption; } cases[] = {
         {1000, 0}, {1001, 0}, {1999, 0}, {2000, 1}, {2001, 1}, {2999, 1}, {3000, 2}, {3999, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time), &captions[c.caption]) << c.time;
+    for (const auto& c : cases) EXPECT_EQ(part.caption(c.time - part.start), &captions[c.caption]) << c.time;
 
     // The production's thirds, where the player's whole milliseconds land exactly.
     cCreditsCloud& production = *new cCreditsCloud();
@@ -54,14 +55,14 @@ TEST_F(Credits, EachCaptionShowsFromTheFirstInstantOfItsThird)
     const struct { float time; int caption; } thirds[] = {
         {94081, 0}, {102223, 0}, {102224, 1}, {110366, 1}, {110367, 2}, {118509, 2},
     };
-    for (const auto& c : thirds) EXPECT_EQ(production.caption(c.time), &captions[c.caption]) << c.time;
+    for (const auto& c : thirds) EXPECT_EQ(production.caption(c.time - production.start), &captions[c.caption]) << c.time;
 
     const struct { float time; std::uint32_t centre; } frames[] = {
         {1500, rgba(255, 0, 0)}, {2500, rgba(0, 255, 0)}, {2000, rgba(0, 255, 0)}, {3000, rgba(0, 0, 255)},
     };
     for (const auto& f : frames) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        part.draw(f.time);
+        drawAt(part, f.time);
         const auto pixels = context.readPixels();
         EXPECT_EQ(context.pixel(pixels, 32, 32), f.centre) << f.time;
     }
@@ -99,7 +100,7 @@ std::vector<std::uint8_t> cloudFrame(cGlContext& context, cTexture& sprite, cons
     demo.addPart(&part, scene.start, scene.end, 1);
     part.setup();
     randomSeed(1);
-    for (double t = first; t < shown; t += 1000.0 / fps) particlesOf(part).advance(static_cast<float>(t));
+    for (double t = first; t < shown; t += 1000.0 / fps) particlesOf(part).advance(static_cast<float>(t - scene.start));
     demo.renderFrame(static_cast<float>(shown));
     return context.readPixels();
 }

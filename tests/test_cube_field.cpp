@@ -20,6 +20,7 @@
 #include "parts/cube_field.h"
 #include "resources/mesh.h"
 #include "resources/shader.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -118,7 +119,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        field.draw(time);
+        drawAt(field, time, demo.music);
         return context.readPixels();
     }
 };
@@ -144,7 +145,7 @@ TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
     cCubeField withoutMusic(4, 4);
     demo.addPart(&withoutMusic, 35550.0f, 47400.0f, 1);
     withoutMusic.setup();
-    withoutMusic.draw(40000.0f);
+    drawAt(withoutMusic, 40000.0f, demo.music);
     EXPECT_EQ(withoutMusic.frameHeights, withoutMusic.heights);
     for (float height : withoutMusic.heights) {
         EXPECT_GE(height, -10.0f);
@@ -174,7 +175,7 @@ TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(field.mesh, nullptr);
     EXPECT_NE(said.find("cube.N3D: 700 vertices are too many"), std::string::npos) << said;
-    field.draw(40000.0f);
+    drawAt(field, 40000.0f, demo.music);
 }
 
 TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
@@ -252,7 +253,7 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        single.draw(time);
+        drawAt(single, time, demo.music);
         const std::vector<std::uint8_t> pixels = context.readPixels();
         if (level == 0.0f) silence = pixels;
         else EXPECT_GT(differingPixels(pixels, silence, 8), 200) << "the bass does not move the cube";
@@ -264,7 +265,7 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const cVector3 camera = single.cameraCurve->getValue(time);
+        const cVector3 camera = single.cameraCurve.getValue(time - single.start);
         const cVector3 eye(camera.x, camera.y, camera.z + 5.0f);  // in the field's frame
         const cVector3 centre(-1.0f, -1.0f, 0.0f);
         const cVector3 halves[3] = {{0.6f, 0, 0}, {0, 0.6f, 0}, {0, 0, std::fabs(single.frameHeights[0]) * 0.5f}};

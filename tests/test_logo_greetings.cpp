@@ -14,6 +14,7 @@
 #include "parts/logo.h"
 #include "parts/lit_tunnel.h"
 #include "resources/texture.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -77,7 +78,7 @@ struct cGreetsStage {
     std::uint32_t bandCentreAt(float time)
     {
         clearToBlack();
-        greets.draw(time);
+        drawAt(greets, time);
         return gl.pixel(gl.readPixels(), 100, 97);
     }
 };
@@ -99,7 +100,7 @@ TEST(Greets, BandSpansTheMiddleFortyPercentAcrossAndFortyToFiftySevenPercentDown
 {
     cGreetsStage stage;
     clearToBlack();
-    stage.greets.draw(150000.0f);
+    drawAt(stage.greets, 150000.0f);
     const auto pixels = stage.gl.readPixels();
     // On 200 x 200 pixels the band covers rows 80..113 and columns 60..139.
     for (int y = 0; y < 200; ++y) {
@@ -120,7 +121,7 @@ TEST(Greets, WithoutItsPictureDrawsNothing)
     demo.addPart(&greets, 145022.0f, 157000.0f, 5);
     greets.setup();
     clearToBlack();
-    greets.draw(150000.0f);
+    drawAt(greets, 150000.0f);
     const auto pixels = gl.readPixels();
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) ASSERT_TRUE(black(gl.pixel(pixels, x, y))) << x << "," << y;
@@ -186,14 +187,14 @@ TEST(KstLogo, FlickerKeysComeFromTheReseededSourceEveryTenthOfASecond)
     ASSERT_EQ(logos[0].logoCurve.keyCount(), 112);
     bool otherSeedDiffers = false;
     for (float time = 0.0f; time <= 11000.0f; time += 100.0f) {
-        const float y = logos[0].logoCurve.getValue(time).y;
+        const float y = logos[0].logoCurve.getValue(time);
         EXPECT_GE(y, 0.2f) << time;
         EXPECT_LE(y, 1.0325f + 1e-6f) << time;
-        EXPECT_EQ(logos[1].logoCurve.getValue(time).y, y) << time;
-        otherSeedDiffers |= logos[2].logoCurve.getValue(time).y != y;
+        EXPECT_EQ(logos[1].logoCurve.getValue(time), y) << time;
+        otherSeedDiffers |= logos[2].logoCurve.getValue(time) != y;
     }
     EXPECT_TRUE(otherSeedDiffers);
-    EXPECT_EQ(logos[0].logoCurve.getValue(12085.0f).y, 0.0f);
-    EXPECT_EQ(logos[0].blackCurve.getValue(11085.0f).y, 1.0f);
-    EXPECT_FLOAT_EQ(logos[0].blackCurve.getValue(11585.0f).y, 0.5f);
+    EXPECT_EQ(logos[0].logoCurve.getValue(12085.0f), 0.0f);
+    EXPECT_EQ(logos[0].blackCurve.getValue(11085.0f), 1.0f);
+    EXPECT_FLOAT_EQ(logos[0].blackCurve.getValue(11585.0f), 0.5f);
 }

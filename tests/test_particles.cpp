@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <GL/glew.h>
@@ -135,9 +136,8 @@ struct cCloud {
                              900.0f, 600.0f, 0.2f, 0.4f, 150};
     cParticleSystem system;
 
-    explicit cCloud(float origin = 0.0f)
+    cCloud()
     {
-        system.origin = origin;
         system.addGravity(&gravity);
         system.addEmitter(&emitter);
     }
@@ -158,13 +158,16 @@ TEST(Particles, EveryFrameRateShowsTheCloudOfSixtyFramesPerSecond)
     randomSeed(3);
     perFrame.system.update(0.0f);
     for (int frame = 1; frame <= 120; ++frame) perFrame.system.update(1000.0f / 60.0f);
-    cCloud sixty(94081.0f);
-    sixty.run(94081.0, 94081.0 + 2000.0, 60.0);
+    cCloud sixty;
+    sixty.run(0.0, 2000.0, 60.0);
 
-    for (double fps : {24.0, 30.0, 60.0, 75.0, 144.0, 500.0}) {
-        SCOPED_TRACE(testing::Message() << fps << " fps");
-        cCloud cloud(94081.0f);
-        cloud.run(94081.0, 94081.0 + 2000.0, fps);
+    // The first frame anywhere: at the start, inside the first step, or steps later, which it
+    // catches up.
+    for (const auto& [fps, first] : {std::pair{24.0, 0.0}, {24.0, 40.0}, {30.0, 9.0}, {60.0, 0.0}, {60.0, 16.0},
+                                     {75.0, 5.0}, {144.0, 0.0}, {144.0, 12.0}, {500.0, 0.0}, {500.0, 51.0}}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps from " << first << " ms");
+        cCloud cloud;
+        cloud.run(first, 2000.0, fps);
         ASSERT_EQ(aliveCount(cloud.emitter), aliveCount(perFrame.emitter));
         for (std::size_t i = 0; i < cloud.emitter.particles.size(); ++i) {
             const cParticle& particle = cloud.emitter.particles[i];
@@ -234,18 +237,17 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     cParticleEmitter first = pointEmitter({3, 0, 0});
     cParticleEmitter second = pointEmitter({0, -4, 0}, 10, 100000);
     cParticleSystem system;
-    system.origin = 5000.0f;
     system.addGravity(&gravity);
     system.addEmitter(&first);
     system.addEmitter(&second);
-    system.draw(5000.0f);
+    system.draw(0.0f);
     EXPECT_EQ(aliveCount(first), 1);
     EXPECT_EQ(aliveCount(second), 1);
     EXPECT_FLOAT_EQ(first.particles[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
-    EXPECT_FLOAT_EQ(system.lastTime, 5000.0f);
+    EXPECT_FLOAT_EQ(*system.lastTime, 0.0f);
 
-    system.draw(5017.0f);  // one step of 1/60 s
+    system.draw(17.0f);  // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
 }
 

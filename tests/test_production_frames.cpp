@@ -31,12 +31,10 @@ using cPixels = std::vector<std::uint8_t>;
 class cProbe final : public cPart {
 public:
     std::function<void(float)> look;
-    void prepare() override {}
-    void draw(float time) override
+    void draw(const cFrameInput& input) override
     {
-        if (look) look(time);
+        if (look) look(input.time);
     }
-    void setup() override {}
 };
 
 // Mean difference of the colour channels, in levels of 255.

@@ -25,10 +25,12 @@ class cRecordingPart : public cPart {
 public:
     cRecordingPart(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
     void prepare() override { log.push_back(name + ":prepare"); }
-    void draw(float time) override
+    void draw(const cFrameInput& input) override
     {
         log.push_back(name + ":draw");
-        times.push_back(time);
+        times.push_back(input.time);
+        partTimes.push_back(input.partTime);
+        if (asksSpectrum) level = input.spectrum->bins()[1];
         drawnWith.push_back(cGlState::current());
         if (mess) mess();
     }
@@ -37,6 +39,9 @@ public:
     std::string name;
     std::vector<std::string>& log;
     std::vector<float> times;
+    std::vector<float> partTimes;
+    bool asksSpectrum = false;
+    float level = 0.0f;
     std::vector<cGlState> drawnWith;
     void (*mess)() = nullptr;
 };
@@ -120,12 +125,53 @@ TEST_F(Timeline, LayersSortWithRegistrationOrderKeptAndAllPrepareBeforeDraw)
     EXPECT_EQ(framesLog(50.0f), expected);
 }
 
-TEST_F(Timeline, DrawGetsTheAbsoluteTime)
+TEST_F(Timeline, DrawGetsTheTimelinesTimeAndItsOwn)
 {
     cRecordingPart* part = add("late", 35550.0f, 40000.0f, 1);
+    cRecordingPart* early = add("early", 0.0f, 40000.0f, 1);
     demo.renderFrame(35550.0f);
-    demo.renderFrame(36000.0f);
-    EXPECT_EQ(part->times, (std::vector<float>{35550.0f, 36000.0f}));
+    demo.renderFrame(36000.5f);
+    EXPECT_EQ(part->times, (std::vector<float>{35550.0f, 36000.5f}));
+    EXPECT_EQ(part->partTimes, (std::vector<float>{0.0f, 450.5f}));
+    EXPECT_EQ(early->partTimes, (std::vector<float>{35550.0f, 36000.5f}));
+}
+
+// The spectrum is read from the soundtrack once a frame, at the first part that asks.
+TEST_F(Timeline, SpectrumIsReadOnceAFrameAndOnlyWhenAsked)
+{
+    class cCountingSound : public cSoundtrack {
+    public:
+        int reads = 0;
+        void init(const std::string&) override {}
+        void play() override {}
+        void stop() override {}
+        void getSpectrum(float* buffer) override
+        {
+            ++reads;
+            buffer[1] = static_cast<float>(reads);
+        }
+    } sound;
+    demo.music = &sound;
+    cRecordingPart* first = add("first", 0.0f, 100.0f, 1);
+    cRecordingPart* second = add("second", 0.0f, 100.0f, 2);
+    const struct { bool firstAsks, secondAsks; int reads; } cases[] = {
+        {false, false, 0}, {true, true, 1}, {false, true, 2}, {true, false, 3},
+    };
+    for (const auto& c : cases) {
+        first->asksSpectrum = c.firstAsks;
+        second->asksSpectrum = c.secondAsks;
+        demo.renderFrame(50.0f);
+        EXPECT_EQ(sound.reads, c.reads);
+        if (c.firstAsks) {
+            EXPECT_EQ(first->level, static_cast<float>(c.reads));
+        }
+        if (c.secondAsks) {
+            EXPECT_EQ(second->level, static_cast<float>(c.reads));
+        }
+    }
+    demo.music = nullptr;
+    demo.renderFrame(50.0f);
+    EXPECT_EQ(first->level, 0.0f) << "without a soundtrack the spectrum is silence";
 }
 
 TEST_F(Timeline, LoadDataSetsEveryPartUpOnceInOrderThenReportsCompletion)
