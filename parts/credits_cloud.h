@@ -11,6 +11,8 @@ class cCreditsCloud : public cPart {
 public:
     // "_code.png", "_gfx.png", "_mzx.png", one per third; a missing one shows a white card.
     const cTexture* captionTextures[3] = {};
+    cPointGravity repeller;
+    cParticleEmitter emitter;
     cParticleSystem particles;
 
     cCreditsCloud();

@@ -112,7 +112,7 @@ cCubeField::cCubeField(int columns, int rows) : cPart([] {
 
 void cCubeField::setup()
 {
-    mesh = owner->findMesh("cube.N3D");
+    mesh = owner->assets.findMesh("cube.N3D");
     heights.resize(static_cast<std::size_t>(columns) * rows);
     for (float& height : heights) height = static_cast<float>(randomNext()) / randomMax * 20.0f - 10.0f;
     frameHeights = heights;

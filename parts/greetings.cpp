@@ -18,7 +18,7 @@ constexpr float bandTop = 0.4f;
 constexpr float bandBottom = 0.57f;
 }
 
-void cGreetings::setup() { texture = owner->findTexture("greetings.png"); }
+void cGreetings::setup() { texture = owner->assets.findTexture("greetings.png"); }
 
 // Without its picture the band would be a white bar, so nothing is drawn.
 void cGreetings::draw(const cFrameInput& input)

@@ -6,7 +6,7 @@
 
 void cLayerBitmap::setup()
 {
-    texture = owner->findTexture(fileName);
+    texture = owner->assets.findTexture(fileName);
     prepareScreenPicture(texture);
 }
 

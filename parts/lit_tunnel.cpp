@@ -43,9 +43,9 @@ cLitTunnel::cLitTunnel() : cPart([] {
 void cLitTunnel::setup()
 {
     buildTube(mesh, rings, segments);
-    texture = owner->findTexture("acidtunnel.png");
-    sunTexture = owner->findTexture("sunn.png");
-    overlayTexture = owner->findTexture("tunnehl.png");
+    texture = owner->assets.findTexture("acidtunnel.png");
+    sunTexture = owner->assets.findTexture("sunn.png");
+    overlayTexture = owner->assets.findTexture("tunnehl.png");
     prepareScreenPicture(sunTexture);
     prepareScreenPicture(overlayTexture);
     speedCurve.addKeys(speedKeys);

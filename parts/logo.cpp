@@ -28,7 +28,7 @@ void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 
 void cLogo::setup()
 {
-    logoTexture = owner->findTexture("logo.png");
+    logoTexture = owner->assets.findTexture("logo.png");
     prepareScreenPicture(logoTexture);
     // Parts set up after this one draw from the same reseeded sequence.
     owner->reseedRandom();

@@ -31,10 +31,10 @@ cOrbitFlight::cOrbitFlight() : cPart(cGlState::scene()) {}
 
 void cOrbitFlight::setup()
 {
-    mainMesh = owner->findMesh("Daath.N3D");
-    izeMesh = owner->findMesh("ize.N3D");
-    mainTexture = owner->findTexture("tex_final.png");
-    izeTexture = owner->findTexture("ski.png");
+    mainMesh = owner->assets.findMesh("Daath.N3D");
+    izeMesh = owner->assets.findMesh("ize.N3D");
+    mainTexture = owner->assets.findTexture("tex_final.png");
+    izeTexture = owner->assets.findTexture("ski.png");
     eyeCurve.addKeys(eyeKeys);
     targetCurve.addKeys(targetKeys);
 }

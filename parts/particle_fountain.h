@@ -10,6 +10,8 @@ class cParticleFountain : public cPart {
 public:
     // The opacity of the black fade.
     cLinearScalar fadeCurve;
+    cPointGravity repeller;
+    cParticleEmitter emitter;
     cParticleSystem particles;
 
     cParticleFountain();

@@ -20,7 +20,7 @@ cPlainTunnel::cPlainTunnel(int rings, int segments) : cPart([] {
 
 void cPlainTunnel::setup()
 {
-    texture = owner->findTexture("tunneltex.png");
+    texture = owner->assets.findTexture("tunneltex.png");
     buildTube(mesh, rings, segments);
 }
 

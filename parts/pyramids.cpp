@@ -40,10 +40,10 @@ cPyramids::cPyramids() : cPart([] {
 
 void cPyramids::setup()
 {
-    pyramidMesh1 = owner->findMesh("pramid1.N3D");
-    pyramidMesh2 = owner->findMesh("pramid2.N3D");
-    pyramidTexture1 = owner->findTexture("texg.png");
-    pyramidTexture2 = owner->findTexture("pyra777.png");
+    pyramidMesh1 = owner->assets.findMesh("pramid1.N3D");
+    pyramidMesh2 = owner->assets.findMesh("pramid2.N3D");
+    pyramidTexture1 = owner->assets.findTexture("texg.png");
+    pyramidTexture2 = owner->assets.findTexture("pyra777.png");
     eyeCurve.addKeys(eyeKeys);
     targetCurve.addKeys(targetKeys);
     flashCurve.addKeys(flashKeys);

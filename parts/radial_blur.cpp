@@ -163,7 +163,7 @@ const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
         made = std::make_unique<cShader>();
         made->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB);
     }
-    return made->valid ? made.get() : nullptr;
+    return made->valid() ? made.get() : nullptr;
 }
 
 void cRadialBlur::draw(const cFrameInput& input)

@@ -37,11 +37,11 @@ cSpinningEye::cSpinningEye() : cPart(cGlState::scene()) {}
 
 void cSpinningEye::setup()
 {
-    eyeMesh = owner->findMesh("eye.N3D");
-    absMesh = owner->findMesh("abs.N3D");
-    izeMesh = owner->findMesh("ize.N3D");
-    izeTexture = owner->findTexture("eyeski.png");
-    eyeTexture = owner->findTexture("eye4.png");
+    eyeMesh = owner->assets.findMesh("eye.N3D");
+    absMesh = owner->assets.findMesh("abs.N3D");
+    izeMesh = owner->assets.findMesh("ize.N3D");
+    izeTexture = owner->assets.findTexture("eyeski.png");
+    eyeTexture = owner->assets.findTexture("eye4.png");
     eyeCurve.addKeys(eyeKeys);
     targetCurve.addKeys(targetKeys);
 }

@@ -32,7 +32,7 @@ public:
     void init(const std::string&) override {}
     void play() override {}
     void stop() override {}
-    void getSpectrum(float* buffer) override
+    void getSpectrum(double, float* buffer) override
     {
         if (level >= 0.0f) buffer[1] = level;
     }
@@ -95,14 +95,13 @@ class CubeField : public testing::Test {
 protected:
     cGlContext context{160, 120};
     cDemo demo;
-    cMesh cube;
+    cMesh& cube = *demo.assets.addMesh("cube.N3D", std::make_unique<cMesh>());
     cFakeMusic music;
     cCubeField part{12, 12};
 
     void setUpField(cWinding winding)
     {
         buildCube(cube, winding);
-        demo.meshes["cube.N3D"] = &cube;
         demo.music = &music;
         demo.addPart(&part, 35550.0f, 47400.0f, 1);
         randomSeed(7);
@@ -155,19 +154,21 @@ TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
 
 TEST_F(CubeField, MissingMeshDrawsNothing)
 {
+    testing::internal::CaptureStderr();
     demo.addPart(&part, 35550.0f, 47400.0f, 1);
     part.setup();
     EXPECT_EQ(part.mesh, nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cube.N3D: missing or unreadable"), std::string::npos);
     EXPECT_EQ(litPixels(drawFrame(40000.0f)), 0);
 }
 
 TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
 {
-    cMesh large;
-    large.setVertices(700, new cVector3[700]());
-    large.setTriangles(1, new std::uint32_t[3]{0, 1, 2});
-    large.computeNormals(false, true);
-    demo.meshes["cube.N3D"] = &large;
+    auto large = std::make_unique<cMesh>();
+    large->setVertices(700, new cVector3[700]());
+    large->setTriangles(1, new std::uint32_t[3]{0, 1, 2});
+    large->computeNormals(false, true);
+    demo.assets.addMesh("cube.N3D", std::move(large));
     cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
@@ -184,19 +185,19 @@ TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
     buildCube(cube, cWinding::counterClockwise);
     auto* indices = new std::uint32_t[700 * 36];
     for (int copy = 0; copy < 700; ++copy) std::copy(cube.indices, cube.indices + 36, indices + 36 * copy);
-    cMesh heavy;
-    heavy.setVertices(24, new cVector3[24]);
-    std::copy(cube.positions, cube.positions + 24, heavy.positions);
-    heavy.setTriangles(700 * 12, indices);
-    heavy.computeNormals(false, true);
-    heavy.computeClosure();
-    demo.meshes["cube.N3D"] = &heavy;
+    auto made = std::make_unique<cMesh>();
+    made->setVertices(24, new cVector3[24]);
+    std::copy(cube.positions, cube.positions + 24, made->positions);
+    made->setTriangles(700 * 12, indices);
+    made->computeNormals(false, true);
+    made->computeClosure();
+    const cMesh* heavy = demo.assets.addMesh("cube.N3D", std::move(made));
     cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
     field.setup();
     const std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(field.mesh, &heavy);
+    ASSERT_EQ(field.mesh, heavy);
     EXPECT_NE(said.find("cube.N3D: 8400 triangles are too many to repeat 6400 times (at most 655); only the first "
                         "655 are drawn"),
               std::string::npos)
@@ -209,7 +210,6 @@ TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
 TEST_F(CubeField, WithoutBufferObjectsDrawsTheSamePixels)
 {
     buildCube(cube, cWinding::counterClockwise);
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     music.level = 0.5f;
     const auto drawField = [&](bool withBufferObjects) {
@@ -232,10 +232,9 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
 {
     cGlContext context(640, 480);
     cDemo demo;
-    cMesh cube;
+    cMesh& cube = *demo.assets.addMesh("cube.N3D", std::make_unique<cMesh>());
     buildCube(cube, cWinding::counterClockwise);
     cFakeMusic music;
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     cCubeField single(1, 1);
     demo.addPart(&single, 35550.0f, 47400.0f, 1);
@@ -297,7 +296,6 @@ TEST_F(CubeField, VertexProgramDrawsAsTheProcessorDoes)
 {
     if (!programTargetSupported(GL_VERTEX_PROGRAM_ARB)) GTEST_SKIP() << "the driver has no vertex programs";
     buildCube(cube, cWinding::counterClockwise);
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     music.level = 0.8f;
     const auto drawField = [&](bool withPrograms) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <GL/glew.h>
 
@@ -207,10 +208,9 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
             p[3] = x < 16 ? 0 : static_cast<unsigned char>(std::min(255, (x + y) * 3));
         }
     }
-    cTexture picture;
-    picture.createFromPixels(side, side, 4, GL_RGBA, pixels);
-    picture.releasePixels();
-    demo.textures["picture.png"] = &picture;
+    cTexture* picture = demo.assets.addTexture("picture.png", std::make_unique<cTexture>());
+    picture->createFromPixels(side, side, 4, GL_RGBA, pixels);
+    picture->releasePixels();
 
     const struct {
         const char* order;
@@ -258,7 +258,6 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
         }
         EXPECT_LT(differing, static_cast<int>(apart.size() / 100));
     }
-    demo.textures.clear();
 }
 
 TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)

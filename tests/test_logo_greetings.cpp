@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include <GL/glew.h>
 
@@ -63,15 +64,15 @@ void clearToBlack()
 struct cGreetsStage {
     cGlContext gl{200, 200};
     cDemo demo;
-    cTexture picture = makePicture(4, lineCount * rowsPerLine,
-                                   [](int, int y) { return lineColour(y / rowsPerLine); });
     cGreetings greets;
 
     cGreetsStage()
     {
         demo.window = &gl.window;
         demo.frame = gl.frame;
-        demo.textures["greetings.png"] = &picture;
+        demo.assets.addTexture("greetings.png", std::make_unique<cTexture>(makePicture(
+                                                    4, lineCount * rowsPerLine,
+                                                    [](int, int y) { return lineColour(y / rowsPerLine); })));
         demo.addPart(&greets, 145022.0f, 157000.0f, 5);
         greets.setup();
     }
@@ -136,10 +137,10 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     demo.window = &gl.window;
     demo.frame = gl.frame;
     demo.setFixedSeed(1234);
-    cTexture logo = makePicture(64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); });
-    cTexture tunnelTexture = makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); });
-    demo.textures["logo.png"] = &logo;
-    demo.textures["acidtunnel.png"] = &tunnelTexture;
+    demo.assets.addTexture("logo.png", std::make_unique<cTexture>(makePicture(
+                                           64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); })));
+    demo.assets.addTexture("acidtunnel.png",
+                           std::make_unique<cTexture>(makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); })));
     cClearBuffer clear(cVector4(1.0f, 0.0f, 0.0f, 1.0f));
     cLogo kstLogo;
     cLitTunnel tunnel;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "engine/demo.h"
 #include "parts/mesh_flight.h"
@@ -162,8 +163,7 @@ protected:
     void addBoxes()
     {
         for (const char* name : meshNames) {
-            boxes.push_back(makeBox({10.0f, 30.0f, 30.0f}, 80.0f));
-            scenes.demo.meshes[name] = boxes.back();
+            scenes.demo.assets.addMesh(name, std::unique_ptr<cMesh>(makeBox({10.0f, 30.0f, 30.0f}, 80.0f)));
         }
     }
     std::vector<std::uint8_t> frame(cPart& part, float time)
@@ -346,8 +346,7 @@ TEST_F(SceneFrames, TheOrbitsLastSecondMoves)
 // side in the scene's violet, not saturated to one flat white.
 TEST_F(SceneFrames, TheEyesKnotIsShaded)
 {
-    boxes.push_back(makeBox({10.0f, 30.0f, 30.0f}, 80.0f));
-    scenes.demo.meshes["abs.N3D"] = boxes.back();
+    scenes.demo.assets.addMesh("abs.N3D", std::unique_ptr<cMesh>(makeBox({10.0f, 30.0f, 30.0f}, 80.0f)));
     testing::internal::CaptureStderr();
     scenes.setup();
     testing::internal::GetCapturedStderr();

@@ -15,8 +15,7 @@ TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
 {
     cGlContext context(32, 32);
     cDemo demo;
-    // As in the program, the part lives until the process ends (its set-up allocates for good).
-    cParticleFountain& part = *new cParticleFountain();
+    cParticleFountain part;
     demo.addPart(&part, 142022.0f, 165000.0f, 1);
     part.setup();
     const struct { float time, opacity; } cases[] = {

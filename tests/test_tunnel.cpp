@@ -175,7 +175,7 @@ TEST(Tube, TooFewRingsOrSegmentsLeaveAnEmptyMesh)
         cMesh mesh;
         buildTube(mesh, size.first, size.second);
         shapeTube(mesh, size.first, size.second, 1.0f);
-        EXPECT_TRUE(mesh.empty());
+        EXPECT_FALSE(mesh.valid());
     }
 }
 
