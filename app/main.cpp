@@ -49,11 +49,13 @@ void windowProc(const cWindowEvent& event)
     }
 }
 
-// Errors also reach the viewer, who may have started the demo without a terminal.
-void showBox(const std::string& subject, const std::string& text)
+// Errors also reach the viewer, who may have started the demo without a terminal. The
+// driver's verdict on a program is its own message: shown as given, under no caption.
+void showBox(cSeverity severity, const std::string& subject, const std::string& text)
 {
-    const std::string line = subject.empty() ? text : subject + ": " + text;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", line.c_str(), nullptr);
+    const bool driver = severity == cSeverity::driverError;
+    const std::string line = driver || subject.empty() ? text : subject + ": " + text;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, driver ? "" : "Error", line.c_str(), nullptr);
 }
 
 // A full-screen mode the display lacks is a bad argument: said on standard error alone, as

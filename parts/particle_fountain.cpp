@@ -36,7 +36,7 @@ void cParticleFountain::draw(const cFrameInput& input)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(input.time);
+    particles.draw(input.partTime);
     drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime),
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

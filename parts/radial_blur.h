@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Zoom blur: the layers below render into a 512 x 512 square, which is captured and painted
-// back as several enlarged additive copies centred on the screen.
+// Zoom blur: the layers below render into a square of up to 512 x 512 inside the picture,
+// which is captured and painted back as several enlarged additive copies centred on the screen.
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +41,8 @@ private:
     std::string sumText;  // the program's summing part
     std::map<std::string, std::unique_ptr<cShader>> programs;  // by the folds they lay, made on first use
 
+    // Sizes the capture square to the picture as it is now.
+    void fitCapture();
     float copySize(int copy) const;
     std::vector<cFold> layersToFold() const;
     // Null when the driver rejects the program.

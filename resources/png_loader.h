@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Decodes PNG files into textures. Any PNG is accepted: palettes, transparency chunks,
-// low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA.
+// Decodes PNG files into textures. Any PNG is accepted: palettes (with their transparency),
+// low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA; the key
+// colour of a grey or RGB picture is ignored, so such a picture stays opaque.
 #include <string>
 #include <vector>
 

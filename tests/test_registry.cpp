@@ -107,7 +107,7 @@ TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
 
 namespace {
 std::vector<std::string> boxTexts;
-void recordBox(const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
+void recordBox(cSeverity, const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
 
 const std::string vertexText = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
 const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
