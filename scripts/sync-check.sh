@@ -106,8 +106,8 @@ record() {
     >"$work/$label-pictures.txt"
   ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" "${shrink[@]}" "$work/$label-pictures.gray"
   rm "$work/$label-pictures.nut"
-  ffprobe -v error -select_streams a -show_entries packet=pts_time -of csv=p=0 "$work/$label-sound.nut" |
-    sed -n 1p >"$work/$label-sound.txt"
+  ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$label-sound.nut" \
+    >"$work/$label-sound.txt"
   # The packets as they are, so no gap in their stamps can drop or add a sample.
   ffmpeg -nostdin -loglevel error -i "$work/$label-sound.nut" -map 0:a -c copy -f s16le "$work/$label-sound.raw"
   "$python" "$root/tools/sync/offset.py" "$work" "$label" $cuts || true
