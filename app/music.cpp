@@ -57,10 +57,11 @@ void cMusic::init(const std::string& path)
         return;
     }
     Mix_SetPostMix(collect, this);
-    // SDL's PulseAudio and PipeWire outputs, and ALSA's default device on a desktop, all end
-    // in a sound server that knows the latency it adds.
+    // SDL's PulseAudio and PipeWire outputs end in a sound server that knows the latency it
+    // adds. (ALSA routed to a server has a buffer of its own the server does not count, so
+    // there the device buffers stay the estimate.)
     const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-    if (driver == "pulseaudio" || driver == "pipewire" || driver == "alsa") {
+    if (driver == "pulseaudio" || driver == "pipewire") {
         server.start([this](double milliseconds) { serverReading(milliseconds); });
     }
     // A pulled headset or a stopped sound server removes the open device; only output counts,
