@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "app/console.h"
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
@@ -67,6 +68,7 @@ int refuseMode(const std::string& error)
 
 int main(int argc, char** argv)
 {
+    useCallersConsole();
     setReportProgram("kestrune");
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);

@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 
+#include <SDL_mixer.h>
+
 #include "engine/platform.h"
 #include "engine/spectrum.h"
 
-struct _Mix_Music;
 union SDL_Event;
 
 // One at a time: the mixer and its output device are process-wide.
@@ -46,7 +47,9 @@ private:
     static constexpr int ringSamples = 2 * cSpectrumAnalyser::frameCount;
 
     bool deviceOpen = false;
-    _Mix_Music* stream = nullptr;
+    // The type's tag differs between SDL_mixer versions, hence the header rather than a
+    // declaration of it.
+    Mix_Music* stream = nullptr;
     cSpectrumAnalyser analyser;
     // Written by the audio thread after each mix, read by getSpectrum.
     std::mutex ringLock;

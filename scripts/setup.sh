@@ -6,6 +6,7 @@
 #   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
+#   setup.sh --windows  also the Windows cross-compiler and Wine, which run the Windows build
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$root/build-logs/setup.log"
@@ -23,10 +24,12 @@ for option in "$@"; do
       packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
     --bench)
       packages+=(openbox) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xz-utils zip) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --bench or --tools)" >&2
+      echo "setup: unknown option $option (expected --test, --bench, --tools or --windows)" >&2
       exit 2 ;;
   esac
 done

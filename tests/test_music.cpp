@@ -28,7 +28,7 @@ constexpr double toneHertz = 440.0;
 // 440 Hz lies between bins 10 and 11, nearer 10.
 constexpr int toneBin = 10;
 
-void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+void useDriver(const char* name) { SDL_setenv("SDL_AUDIODRIVER", name, 1); }
 
 // Polls until the condition holds; the bound only keeps a broken build from hanging the suite.
 bool eventually(const std::function<bool()>& condition)
@@ -93,7 +93,7 @@ TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
 {
     const std::string capture = testing::TempDir() + "music_capture_" + std::to_string(getpid()) + ".raw";
     useDriver("disk");
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     // Two and a half passes of the one-second fixture: two loop joins.
     const std::size_t wanted = std::size_t(2.5 * rate);
     {
