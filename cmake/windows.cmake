@@ -4,6 +4,7 @@
 # package targets, so the layers link the same way on both systems.
 find_package(Threads REQUIRED)
 find_package(OpenGL REQUIRED)
+set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
