@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "base/platform_files.h"
+#include "base/windows_calls.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-namespace {
-// Names as the C library's narrow calls read them, in the system's code page.
-std::wstring wide(const std::string& text)
+std::wstring systemWide(const std::string& text)
 {
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(length), L'\0');
@@ -16,8 +15,7 @@ std::wstring wide(const std::string& text)
     return result;
 }
 
-// The errno closest to a Windows error, so the messages read as they do elsewhere.
-int errnoOf(DWORD error)
+int errnoOfWindowsError(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -31,20 +29,21 @@ int errnoOf(DWORD error)
     case ERROR_NOT_SAME_DEVICE: return EXDEV;
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS: return EEXIST;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
     default: return EIO;
     }
-}
 }
 
 int createNewFile(const std::string& path, int& descriptor)
 {
     // Shared for deleting, so a stop from another thread can remove the file while it is open;
     // and for writing, so ffmpeg can write the video into it.
-    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = CreateFileW(systemWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         descriptor = -1;
-        return errnoOf(GetLastError());
+        return errnoOfWindowsError(GetLastError());
     }
     // Binary, or every newline byte of a PNG would gain a carriage return.
     descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -61,8 +60,8 @@ int flushToDisk(int descriptor)
 int replaceFile(const std::string& from, const std::string& to)
 {
     // rename() refuses to replace a file on Windows; this does it in one step.
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    return errnoOf(GetLastError());
+    if (MoveFileExW(systemWide(from).c_str(), systemWide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    return errnoOfWindowsError(GetLastError());
 }
 
 void flushFolder(const std::string&)

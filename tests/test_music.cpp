@@ -91,6 +91,9 @@ std::vector<std::size_t> risingCrossings(const std::vector<std::int16_t>& sample
 
 TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "SDL's disk driver on Windows shares its file with no reader until the device closes";
+#endif
     const std::string capture = testing::TempDir() + "music_capture_" + std::to_string(getpid()) + ".raw";
     useDriver("disk");
     SDL_setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);

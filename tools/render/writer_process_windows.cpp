@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "base/windows_calls.h"
 #include "tools/render/video_pipe.h"
 
 namespace {
@@ -25,14 +26,6 @@ cWriter& writer()
 {
     static cWriter& state = *new cWriter;
     return state;
-}
-
-std::wstring wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-    return result;
 }
 
 // One argument as the C runtime's command-line parser reads it back: quoted when it holds a
@@ -55,18 +48,6 @@ std::wstring quoted(const std::wstring& argument)
     return text + L"\"";
 }
 
-int errnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED: return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    default: return EIO;
-    }
-}
-
 // A file for ffmpeg's messages that goes away with its last handle.
 HANDLE messageFile(SECURITY_ATTRIBUTES& inherited)
 {
@@ -87,18 +68,18 @@ int startWriter(const std::vector<std::string>& arguments, int& input, int& mess
 {
     // SearchPath also tries the program's own folder, so an ffmpeg.exe shipped beside it works.
     wchar_t program[MAX_PATH];
-    if (SearchPathW(nullptr, wide(arguments[0]).c_str(), L".exe", MAX_PATH, program, nullptr) == 0) return ENOENT;
+    if (SearchPathW(nullptr, systemWide(arguments[0]).c_str(), L".exe", MAX_PATH, program, nullptr) == 0) return ENOENT;
     std::wstring line;
-    for (const std::string& argument : arguments) line += (line.empty() ? L"" : L" ") + quoted(wide(argument));
+    for (const std::string& argument : arguments) line += (line.empty() ? L"" : L" ") + quoted(systemWide(argument));
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE said = messageFile(inherited);
-    if (said == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+    if (said == INVALID_HANDLE_VALUE) return errnoOfWindowsError(GetLastError());
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     // A large pipe, so ffmpeg reads a whole frame in few turns.
     if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 20)) {
-        const int cause = errnoOf(GetLastError());
+        const int cause = errnoOfWindowsError(GetLastError());
         CloseHandle(said);
         return cause;
     }
@@ -130,7 +111,7 @@ int startWriter(const std::vector<std::string>& arguments, int& input, int& mess
             writer().child = started.hProcess;
             writer().killed = false;
         } else {
-            cause = errnoOf(GetLastError());
+            cause = errnoOfWindowsError(GetLastError());
         }
     }
     CloseHandle(readEnd);
