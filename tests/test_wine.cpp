@@ -52,15 +52,15 @@ TEST(Wine, RenderedFramesMatchTheLinuxBuild)
         SCOPED_TRACE(std::to_string(time) + " ms");
         const std::string span = " --quiet --size 320x240 --from " + std::to_string(time - 500) + " --frames " +
                                  std::to_string(time);
-        cTempFolder linux, windows;
-        const cRun native = runShell(KESTRUNE_BINARY_DIR "/kestrune-render" + span + " --out " + linux.path);
+        cTempFolder here, underWine;
+        const cRun native = runShell(KESTRUNE_BINARY_DIR "/kestrune-render" + span + " --out " + here.path);
         ASSERT_EQ(native.status, 0) << native.output;
         const cRun emulated = runShell(wine + " " + tool + span + " --data " + onDriveZ(KESTRUNE_SOURCE_DIR "/datas") +
-                                       " --out " + onDriveZ(windows.path));
+                                       " --out " + onDriveZ(underWine.path));
         ASSERT_EQ(emulated.status, 0) << emulated.output;
         char name[16];
         std::snprintf(name, sizeof name, "%06d.png", time);
-        const double difference = meanDifference(linux.file(name), windows.file(name));
+        const double difference = meanDifference(here.file(name), underWine.file(name));
         EXPECT_LT(difference, 0.5);
         std::printf("[ frame    ] %d ms: mean difference %.3f of 255\n", time, difference);
     }
