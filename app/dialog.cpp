@@ -18,12 +18,12 @@
 #include "app/faults.h"
 #include "base/report.h"
 
-// The title picture, built into the executable from resources/dialog/title.bmp.
+// The title picture, built into the executable from packaging/title.bmp.
 extern const unsigned char titlePicture[];
 extern const std::size_t titlePictureSize;
 
 namespace {
-const char* const titlePictureName = "resources/dialog/title.bmp";
+const char* const titlePictureName = "packaging/title.bmp";
 
 std::uint32_t readLittle(const unsigned char* bytes, int count)
 {

@@ -42,9 +42,9 @@ BENCHMARK(tunnelGeometryAndNormals);
 void particleUpdate(benchmark::State& state)
 {
     cPointGravity repeller(cVector3(0.0f, 0.0f, -1.0f), -0.01f);
-    cParticleEmitter emitter(4000, cVector3(0.01f, 0.01f, -1.01f), cVector3(0.2f, 0.2f, 0.2f), nullptr,
+    cParticleEmitter emitter({4000, cVector3(0.01f, 0.01f, -1.01f), cVector3(0.2f, 0.2f, 0.2f), nullptr,
                              cVector4(1.0f, 0.0f, 0.0f, 0.7f), cVector4(1.0f, 0.0f, 0.0f, 0.0f), 0.0f, 3600.0f, 1.0f,
-                             0.3f, 0.3f, 100);
+                             0.3f, 0.3f, 100});
     cParticleSystem system;
     system.addGravity(&repeller);
     system.addEmitter(&emitter);

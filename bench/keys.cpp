@@ -112,14 +112,14 @@ void glStateKept(benchmark::State& state)
     for (auto _ : state) {
         alive = 0;
         programs = 0;
-        for (const auto& entry : demo->textures) alive += entry.second && glIsTexture(entry.second->id) ? 1 : 0;
-        for (const auto& entry : demo->shaders) {
-            if (!entry.second || !entry.second->valid) continue;
+        for (const auto& entry : demo->assets.textures()) alive += entry.second && glIsTexture(entry.second->id) ? 1 : 0;
+        for (const auto& entry : demo->assets.programs()) {
+            if (!entry.second || !entry.second->valid()) continue;
             ++programs;
             alive += glIsProgramARB(entry.second->id) ? 1 : 0;
         }
     }
-    const int objects = static_cast<int>(demo->textures.size()) + programs;
+    const int objects = static_cast<int>(demo->assets.textures().size()) + programs;
     state.counters["objects"] = objects;
     state.counters["alive"] = alive;
     if (alive != objects) state.SkipWithError("GL objects lost");

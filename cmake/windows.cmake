@@ -32,6 +32,8 @@ kestrune_library(PkgConfig::KISSFFT LIBRARIES ${KESTRUNE_KISSFFT} INCLUDES ${KES
 # library's file calls expect it.
 kestrune_library(PkgConfig::SDL2 LIBRARIES SDL2::SDL2-static DEFINITIONS SDL_MAIN_HANDLED)
 kestrune_library(PkgConfig::SDL2_MIXER LIBRARIES SDL2_mixer::SDL2_mixer-static)
+# No PulseAudio on Windows; app/server_latency_windows.cpp needs none.
+kestrune_library(PkgConfig::PULSE)
 set(FLTK_INCLUDE_DIR ${KESTRUNE_PREFIX_INCLUDE})
 set(FLTK_LIBRARIES ${KESTRUNE_FLTK} comctl32 ole32 uuid ws2_32 gdi32 comdlg32 winspool)
 

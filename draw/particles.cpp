@@ -99,13 +99,10 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
     return polygon;
 }
 
-cParticleEmitter::cParticleEmitter(int count, const cVector3& centre, const cVector3& extent,
-                                   const cTexture* texture, const cVector4& startColour,
-                                   const cVector4& endColour, float colourVariance, float life,
-                                   float lifeVariance, float startSize, float endSize, int rate)
-    : centre(centre), extent(extent), texture(texture), life(life), lifeVariance(lifeVariance),
-      startColour(startColour), endColour(endColour), colourVariance(colourVariance), startSize(startSize),
-      endSize(endSize), rate(rate), particles(count > 0 ? count : 0), count(count > 0 ? count : 0)
+cParticleEmitter::cParticleEmitter(const cEmitterDescription& d)
+    : centre(d.centre), extent(d.extent), texture(d.texture), life(d.life), lifeVariance(d.lifeVariance),
+      startColour(d.startColour), endColour(d.endColour), colourVariance(d.colourVariance), startSize(d.startSize),
+      endSize(d.endSize), rate(d.rate), particles(d.count > 0 ? d.count : 0), count(d.count > 0 ? d.count : 0)
 {
 }
 
@@ -155,10 +152,10 @@ void cParticleSystem::update(float dt)
 void cParticleSystem::advance(float time)
 {
     if (!std::isfinite(time)) return;
-    if (lastTime == 0.0f || time < lastTime) {
+    if (!lastTime || time < *lastTime) {
         clockStart = time;
         stepsDone = 0.0;
-        if (lastTime == 0.0f) update(0.0f);
+        if (!lastTime) update(0.0f);
         lastTime = time;
         return;
     }

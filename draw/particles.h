@@ -2,6 +2,7 @@
 #pragma once
 // Sprite clouds: emitters with fixed pools of particles born in a box, pushed by point
 // attractors or repellers, fading between two colours and drawn as camera-facing squares.
+#include <optional>
 #include <vector>
 
 #include "math/vector.h"
@@ -23,10 +24,8 @@ std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha
 
 class cGravity {
 public:
+    virtual ~cGravity() = default;
     virtual cVector3 getForce(cVector3 position) = 0;
-
-protected:
-    ~cGravity() = default;
 };
 
 // The force has the same length wherever the particle is; strength < 0 repels.
@@ -46,6 +45,22 @@ struct cParticle {
     float life = 0.0f;  // drawn at spawn, ms
     float remaining = 0.0f;
     bool alive = false;
+};
+
+// What an emitter makes, in the order written in the scenes' tables.
+struct cEmitterDescription {
+    int count;  // the pool's size
+    cVector3 centre;
+    cVector3 extent;  // full edge lengths of the spawn box
+    const cTexture* texture;  // null draws untextured sprites
+    cVector4 startColour;
+    cVector4 endColour;
+    float colourVariance;
+    float life;  // ms
+    float lifeVariance;  // full width of the uniform spread
+    float startSize;
+    float endSize;
+    int rate;  // particles per second
 };
 
 class cParticleEmitter {
@@ -70,9 +85,7 @@ public:
     std::vector<cTexturePoint> octagonOutline;
     bool outlineMade = false;
 
-    cParticleEmitter(int count, const cVector3& centre, const cVector3& extent, const cTexture* texture,
-                     const cVector4& startColour, const cVector4& endColour, float colourVariance, float life,
-                     float lifeVariance, float startSize, float endSize, int rate);
+    explicit cParticleEmitter(const cEmitterDescription& description);
     // Five random draws in this order: x, y, z, life, colour offset.
     void spawn(cParticle& particle) const;
 };
@@ -86,7 +99,7 @@ public:
     // A longer gap between two draws (a stall, a seek ahead) is skipped, not replayed.
     static constexpr int maxStepsPerDraw = 600;
 
-    float lastTime = 0.0f;  // 0 until the first draw
+    std::optional<float> lastTime;  // none until the first draw
     std::vector<cGravity*> gravities;  // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
 

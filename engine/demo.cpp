@@ -14,18 +14,8 @@
 #include "engine/platform.h"
 #include "math/random.h"
 
-cDemo::~cDemo()
-{
-    // Held by a list that is itself never freed, they stay reachable to the end, so a leak
-    // checker reports only memory that was really lost.
-    static std::vector<const void*>& kept = *new std::vector<const void*>();
-    kept.insert(kept.end(), parts.begin(), parts.end());
-    for (const auto& entry : textures) kept.push_back(entry.second);
-    for (const auto& entry : meshes) kept.push_back(entry.second);
-    for (const auto& entry : shaders) kept.push_back(entry.second);
-    kept.push_back(window);
-    kept.push_back(music);
-}
+cDemo::cDemo() = default;
+cDemo::~cDemo() = default;
 
 void cDemo::setDisplayMode(int newWidth, int newHeight, int newRefreshRate, bool newFullscreen)
 {
@@ -33,6 +23,13 @@ void cDemo::setDisplayMode(int newWidth, int newHeight, int newRefreshRate, bool
     height = newHeight;
     refreshRate = newRefreshRate;
     fullscreen = newFullscreen;
+}
+
+bool cDemo::addPart(std::unique_ptr<cPart> part, float start, float end, int layer)
+{
+    if (!addPart(part.get(), start, end, layer)) return false;
+    ownedParts.push_back(std::move(part));
+    return true;
 }
 
 bool cDemo::addPart(cPart* part, float start, float end, int layer)
@@ -66,13 +63,14 @@ bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
     frame.clearBars();
+    spectrum.restart(music, time);
     for (cPart* part : active) {
         part->prepare();
         checkGlErrors(*part, "prepare");
     }
     for (cPart* part : active) {
         part->glState.apply();
-        part->draw(time);
+        part->draw(cFrameInput(time, part->start, spectrum));
         checkGlErrors(*part, "draw");
     }
     return true;
@@ -100,6 +98,67 @@ void cDemo::checkGlErrors(const cPart& part, const char* call)
     (void)part;
     (void)call;
 #endif
+}
+
+bool cDemo::run(cClock& clock)
+{
+    if (!window || !music) {
+        report(cSeverity::error, "", "Error: the demo was started without a window or a soundtrack");
+        return false;
+    }
+    // The files decode while the window and its GL context are made.
+    startLoading();
+    if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
+    resizeFrame(width, height);
+    music->init(musicFile);
+    if (!loadData()) {
+        window->destroy();
+        return true;
+    }
+    playback.begin(music);
+
+    // The start time is the moment its first samples are heard; the picture follows the
+    // sound from there, and without sound, or while it stalls, the clock runs alone. Each
+    // frame shows the time heard when it appears: reading the clock, drawing and presenting
+    // take time the sound goes on through.
+    clock.reset();
+    float t = playback.time(clock.elapsed());
+    while (!(t > length) && !stopRequested) {
+        // After the keys, so a seek shows in this very frame.
+        window->handleEvents();
+        const double readAt = clock.elapsed();
+        t = playback.time(readAt);
+        renderFrame(t);
+        window->swapBuffers();
+        playback.presented(clock.elapsed() - readAt);
+    }
+    music->stop();
+    window->destroy();
+    return true;
+}
+
+void cDemo::resizeFrame(int newWidth, int newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0) return;
+    frame.setWindowSize(newWidth, newHeight);
+}
+
+bool cDemo::loadData()
+{
+    startLoading();
+    const bool loaded = assets.load([this] { return loadingStopped(); },
+                                    [this](float fraction) { showProgress(fraction); });
+    if (!loaded || loadingStopped()) return false;
+    for (cPart* part : parts) part->setup();
+    showProgress(1.0f);
+    return !loadingStopped();
+}
+
+bool cDemo::loadingStopped()
+{
+    // Escape, the close button or a stop signal end the loading too, between two files.
+    if (window) window->handleEvents();
+    return stopRequested;
 }
 
 void cDemo::showProgress(float fraction)

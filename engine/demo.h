@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The demo engine: the timeline of parts, the asset registries and the run. Parts reach the
-// registries, the frame's size and projection and the soundtrack's spectrum through their owner.
+// The demo engine: the timeline of parts, the frame they draw and the run. Parts reach the
+// assets and the frame's size and projection through their owner; time and sound come in
+// each frame's input.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,22 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/frame.h"
+#include "engine/frame_input.h"
 #include "engine/playback.h"
 
 class cPart;
 class cSoundtrack;
 class cScreen;
 class cClock;
-class cTexture;
-class cShader;
-class cMesh;
-
-struct cAssetDecoding;
-// Ends the decoding where its type is known, so the demo's header need not include it.
-struct cAssetDecodingEnd {
-    void operator()(cAssetDecoding* decoding) const;
-};
 
 class cDemo {
 public:
@@ -32,9 +26,8 @@ public:
     std::string musicFile;
     std::vector<cPart*> parts;
     std::string dataFolder = "datas";
-    std::map<std::string, cTexture*> textures;
-    std::map<std::string, cShader*> shaders;
-    std::map<std::string, cMesh*> meshes;
+    cAssets assets;
+    // The platform's, not owned.
     cScreen* window = nullptr;
     int width = 0;
     int height = 0;
@@ -47,9 +40,7 @@ public:
     // Start, pause and seeking, which the platform's keys drive.
     cPlayback playback;
 
-    cDemo() = default;
-    // The parts, assets, window and soundtrack are never freed: they live until the process ends,
-    // even when the demo object goes first (tests, the offline renderer).
+    cDemo();
     virtual ~cDemo();
     cDemo(const cDemo&) = delete;
     cDemo& operator=(const cDemo&) = delete;
@@ -57,12 +48,14 @@ public:
     void setDisplayMode(int newWidth, int newHeight, int newRefreshRate, bool newFullscreen);
     void setMusicFile(const std::string& path) { musicFile = path; }
     void setLength(float milliseconds) { length = milliseconds; }
+    // A part handed over whole is the demo's; one passed by pointer stays its owner's.
+    bool addPart(std::unique_ptr<cPart> part, float start, float end, int layer);
     bool addPart(cPart* part, float start, float end, int layer);
     void stop() { stopRequested = true; }
     // The one place the frame follows the window: at the start and after every resize or
     // switch between window and full screen.
     void resizeFrame(int newWidth, int newHeight);
-    // Applies each part's declared GL state before it draws.
+    // Applies each part's declared GL state before it draws, and hands each the frame's input.
     bool renderFrame(float time);
     // Takes the GL errors raised since the last check and reports them, naming the part, the
     // first time that part raises any; false when none. Debug builds check after every
@@ -75,16 +68,12 @@ public:
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
     // end or until stopped; false when the window or its GL context could not be made.
     bool run(cClock& clock);
-    // Starts reading and decoding the data folder's files on worker threads. It needs no GL,
-    // so it can run while the window and its context are made; loadData starts it itself
-    // when nobody did, and takes what it decoded.
-    void startLoading();
-    // Loads every asset and sets the parts up; false when a stop came first, leaving the rest.
+    // Starts decoding the data folder's files (see cAssets::startLoading); loadData starts
+    // it itself when nobody did.
+    void startLoading() { assets.startLoading(dataFolder); }
+    // Loads every asset with the loading screen and sets the parts up; false when a stop came
+    // first, leaving the rest.
     bool loadData();
-    // Registry look-up for a part's setup: null when the file is missing or failed to load,
-    // which is said once on standard error so the viewer knows what the part skips.
-    cTexture* findTexture(const std::string& name);
-    cMesh* findMesh(const std::string& name);
     virtual void showProgress(float fraction);
 
     // Seeds the random source from the clock, or from the fixed seed when one was given,
@@ -95,12 +84,11 @@ public:
 private:
     // Reused every frame so selecting the active parts allocates nothing.
     std::vector<cPart*> activeParts;
+    // This frame's spectrum, read once for all its parts.
+    cFrameSpectrum spectrum;
     std::optional<std::uint32_t> fixedSeed;
-    std::vector<std::string> reportedMissing;
     std::vector<const cPart*> partsWithGlErrors;
-    bool assetsAbsent = false;
-    std::unique_ptr<cAssetDecoding, cAssetDecodingEnd> decoding;
-    void reportMissing(const std::string& name);
+    std::vector<std::unique_ptr<cPart>> ownedParts;
     bool loadingStopped();
     void checkGlErrors(const cPart& part, const char* call);
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A part is one row of the timeline: a scene or effect with an interval [start, end) in
-// demo milliseconds and a layer. The demo fills in the interval, layer and owner.
+// demo milliseconds and a layer. The demo fills in the interval, layer and owner. A part
+// writes only what it does: setting up and preparing do nothing unless it says otherwise.
 #include <string>
 
 #include "draw/gl_state.h"
+#include "engine/frame_input.h"
 
 class cDemo;
 
@@ -17,16 +19,16 @@ public:
     // What the part draws with; the demo applies it just before every draw.
     cGlState glState;
 
-    // Every frame, for every active part, before any of them draws (viewport tricks).
-    virtual void prepare() = 0;
-    // Every frame, in layer order; time is absolute demo time in milliseconds.
-    virtual void draw(float time) = 0;
+    virtual ~cPart() = default;
     // Once, after all assets are loaded, in registration order.
-    virtual void setup() = 0;
+    virtual void setup() {}
+    // Every frame, for every active part, before any of them draws (viewport tricks).
+    virtual void prepare() {}
+    // Every frame, in layer order.
+    virtual void draw(const cFrameInput& input) = 0;
 
 protected:
     explicit cPart(const cGlState& glState = cGlState::overlay()) : glState(glState) {}
-    ~cPart() = default;
 };
 
 // The part's class name as written in the code ("cCubeField"), for reports and measurements.

@@ -5,10 +5,8 @@
 
 #include "engine/demo.h"
 
-void cClearBuffer::setup() {}
-
 // Set every frame: the blur clears with a colour of its own.
-void cClearBuffer::draw(float)
+void cClearBuffer::draw(const cFrameInput&)
 {
     glClearColor(colour.x, colour.y, colour.z, colour.w);
     // A clear of the whole window is far cheaper than one kept to the picture by the scissor.

@@ -9,7 +9,5 @@ public:
     cVector4 colour;
 
     explicit cClearBuffer(const cVector4& colour) : colour(colour) {}
-    void prepare() override {}
-    void draw(float time) override;
-    void setup() override;
+    void draw(const cFrameInput& input) override;
 };

@@ -9,55 +9,46 @@
 
 namespace {
 const cVector3 cameraPosition(1.0f, 0.0f, -1.0f);
-const cVector3 repellerPosition(0.0f, 0.0f, 0.0f);
-constexpr float repellerStrength = -0.009f;
-constexpr int particleCount = 1000;
-const cVector3 spawnCentre(0.01f, 0.01f, 0.01f);
-const cVector3 spawnExtent(0.1f, 0.1f, 0.1f);
-const cVector4 startColour(1.0f, 1.0f, 1.0f, 1.0f);
-const cVector4 endColour(1.0f, 1.0f, 1.0f, 0.0f);
-constexpr float life = 3000.0f;
-constexpr float lifeVariance = 3600.0f;
-constexpr float spriteSize = 0.2f;
-constexpr int rate = 10;
+// Slow white sprites fading out, born in a small box and pushed away from the origin.
+const cEmitterDescription cloud = {
+    1000, {0.01f, 0.01f, 0.01f}, {0.1f, 0.1f, 0.1f}, nullptr, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
+    0.0f, 3000.0f, 3600.0f, 0.2f, 0.2f, 10,
+};
 constexpr float captionWidth = 0.3f;
 constexpr float captionHeight = 0.17f;
 }
 
-cCreditsCloud::cCreditsCloud() : cPart(cGlState::sprites()) {}
+cCreditsCloud::cCreditsCloud()
+    : cPart(cGlState::sprites()), repeller(cVector3(0.0f, 0.0f, 0.0f), -0.009f), emitter(cloud)
+{
+}
 
 void cCreditsCloud::setup()
 {
-    captionTextures[0] = owner->findTexture("_code.png");
-    captionTextures[2] = owner->findTexture("_mzx.png");
-    captionTextures[1] = owner->findTexture("_gfx.png");
-    // Two equal keys: the camera stands still for the whole part.
-    cameraCurve = std::make_unique<cCatmullCurve>();
-    cameraCurve->addKey({start, cameraPosition});
-    cameraCurve->addKey({end, cameraPosition});
-    particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
-    particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
-                                              owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
-                                              lifeVariance, spriteSize, spriteSize, rate));
+    captionTextures[0] = owner->assets.findTexture("_code.png");
+    captionTextures[2] = owner->assets.findTexture("_mzx.png");
+    captionTextures[1] = owner->assets.findTexture("_gfx.png");
+    emitter.texture = owner->assets.findTexture("particle.png");
+    particles.addGravity(&repeller);
+    particles.addEmitter(&emitter);
 }
 
-const cTexture* cCreditsCloud::caption(float time) const
+const cTexture* cCreditsCloud::caption(float elapsed) const
 {
-    const float elapsed = time - start;
     const float length = end - start;
     if (0.0f < elapsed && elapsed < length / 3.0f) return captionTextures[0];
     if (length / 3.0f < elapsed && elapsed < 2.0f * length / 3.0f) return captionTextures[1];
     return captionTextures[2];
 }
 
-void cCreditsCloud::draw(float time)
+void cCreditsCloud::draw(const cFrameInput& input)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPointSize(2.0f);
-    const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
-    gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-    particles.draw(time);
-    drawScreenQuadCentered(caption(time), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
+    // The camera stands still for the whole part.
+    gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    particles.draw(input.time);
+    drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -10,16 +10,15 @@
 
 #include "base/report.h"
 #include "engine/demo.h"
-#include "engine/platform.h"
 #include "math/matrix.h"
 #include "math/random.h"
 #include "parts/mesh_flight.h"
 #include "resources/mesh.h"
 
 namespace {
-// Absolute demo milliseconds; the first key lies before the part starts.
-constexpr cKeyRow cameraKeys[] = {
-    {35055, -10, 30, -20}, {36000, 6, 30, -20}, {40000, 6, 20, -20}, {42000, 30, 15, -20}, {44000, -10, 30, -20},
+// The first key lies before the part starts.
+constexpr cPathKey cameraKeys[] = {
+    {-495, -10, 30, -20}, {450, 6, 30, -20}, {4450, 6, 20, -20}, {6450, 30, 15, -20}, {8450, -10, 30, -20},
 };
 constexpr float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // In eye space, from the viewer's right and below: the camera flies under the cubes, so a
@@ -37,7 +36,6 @@ constexpr float fogStart = 5.0f;
 constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
-constexpr int spectrumSize = 1024;
 // The field repeats the mesh once per cube: past this many vertices in all it is left out,
 // past this many triangles the mesh is cut short.
 constexpr std::size_t maxFieldVertices = std::size_t{1} << 22;
@@ -114,13 +112,11 @@ cCubeField::cCubeField(int columns, int rows) : cPart([] {
 
 void cCubeField::setup()
 {
-    music = owner->music;
-    mesh = owner->findMesh("cube.N3D");
+    mesh = owner->assets.findMesh("cube.N3D");
     heights.resize(static_cast<std::size_t>(columns) * rows);
     for (float& height : heights) height = static_cast<float>(randomNext()) / randomMax * 20.0f - 10.0f;
     frameHeights = heights;
-    cameraCurve = std::make_unique<cCatmullCurve>();
-    addKeys(*cameraCurve, cameraKeys);
+    cameraCurve.addKeys(cameraKeys);
     if (mesh) fitMesh();
     if (mesh) buildField();
     if (mesh) buildPulseProgram();
@@ -150,7 +146,7 @@ void cCubeField::fitMesh()
     }
 }
 
-void cCubeField::draw(float time)
+void cCubeField::draw(const cFrameInput& input)
 {
     // The overlays drawn last leave their colour current; the cubes are lit from white.
     glColor4fv(white);
@@ -164,21 +160,19 @@ void cCubeField::draw(float time)
     glFogf(GL_FOG_START, fogStart);
     glFogf(GL_FOG_END, fogEnd);
 
-    const cVector3 eye = cameraCurve->getValue(static_cast<float>(static_cast<int>(time)));
+    const cVector3 eye = cameraCurve.getValue(input.wholePartTime());
     gluLookAt(eye.x, eye.y, eye.z, 3.0, 3.0, -10.0, 0.0, 0.0, 1.0);
 
     setOpaqueDrawing();
     glDisable(GL_TEXTURE_2D);
     glTranslatef(0.0f, 0.0f, -5.0f);
 
-    // Silence (or no music at all) leaves the zeros: the cubes keep their base heights.
-    float spectrum[spectrumSize] = {};
-    if (music) music->getSpectrum(spectrum);
-    const float level = spectrum[1];
+    // Silence (or no music at all) reads zero: the cubes keep their base heights.
+    const float level = input.spectrum->bins()[1];
     // A whole column shares one phase of the wave, so one sine per column serves every row.
     if (pulseProgram) glBindProgramARB(GL_VERTEX_PROGRAM_ARB, pulseProgram->id);
     for (int j = 0; j < columns; ++j) {
-        const float swing = std::sin((static_cast<float>(j) + time) * 0.01f) * level * 10.0f;
+        const float swing = std::sin((static_cast<float>(j) + input.time) * 0.01f) * level * 10.0f;
         for (int i = 0; i < rows; ++i) {
             const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
             frameHeights[cube] = heights[cube] + swing;

@@ -14,22 +14,19 @@
 #include "resources/vertex_buffers.h"
 
 class cMesh;
-class cSoundtrack;
 
 class cCubeField : public cPart {
 public:
     int columns;
     int rows;
     std::vector<float> heights;  // base height per cube, index row * columns + column
-    cSoundtrack* music = nullptr;  // null plays as silence
-    std::unique_ptr<cCatmullCurve> cameraCurve;
+    cCatmullCurve cameraCurve;
     cMesh* mesh = nullptr;
     // This frame's height per cube: the base plus the bass pulse.
     std::vector<float> frameHeights;
 
     cCubeField(int columns, int rows);
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 
 private:

@@ -18,10 +18,10 @@ constexpr float bandTop = 0.4f;
 constexpr float bandBottom = 0.57f;
 }
 
-void cGreetings::setup() { texture = owner->findTexture("greetings.png"); }
+void cGreetings::setup() { texture = owner->assets.findTexture("greetings.png"); }
 
 // Without its picture the band would be a white bar, so nothing is drawn.
-void cGreetings::draw(float time)
+void cGreetings::draw(const cFrameInput& input)
 {
     if (!texture) return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -30,7 +30,7 @@ void cGreetings::draw(float time)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture->bind(0);
     // The first second shows line 1, not line 0.
-    const float line = std::floor((time - start) * 0.001f) + 1.0f;
+    const float line = std::floor(input.partTime * 0.001f) + 1.0f;
     const float vTop = line / lineCount;
     const float vBottom = (line + 1.0f) / lineCount;
     glBegin(GL_QUADS);

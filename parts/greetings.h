@@ -10,7 +10,6 @@ class cGreetings : public cPart {
 public:
     cTexture* texture = nullptr;
 
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -22,7 +22,7 @@ float cInterlace::patternBottom(float time) const
     return patternTop(time) + static_cast<float>(owner->frame.height) * 0.25f;
 }
 
-void cInterlace::draw(float time)
+void cInterlace::draw(const cFrameInput& input)
 {
     if (folded) {
         folded = false;
@@ -33,8 +33,8 @@ void cInterlace::draw(float time)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture.bind(0);
-    const float vTop = patternTop(time);
-    const float vBottom = patternBottom(time);
+    const float vTop = patternTop(input.time);
+    const float vBottom = patternBottom(input.time);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, vBottom); glVertex2f(0.0f, 1.0f);
     glTexCoord2f(0.0f, vTop); glVertex2f(0.0f, 0.0f);

@@ -14,8 +14,7 @@ public:
     bool folded = false;
 
     explicit cInterlace(float alpha) : alpha(alpha) {}
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
     // The pattern's texture coordinate v along the frame's top and bottom edges at time.
     float patternTop(float time) const;

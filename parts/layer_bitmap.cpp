@@ -6,12 +6,12 @@
 
 void cLayerBitmap::setup()
 {
-    texture = owner->findTexture(fileName);
+    texture = owner->assets.findTexture(fileName);
     prepareScreenPicture(texture);
 }
 
 // Without its picture the layer would be an opaque white screen, so it draws nothing.
-void cLayerBitmap::draw(float)
+void cLayerBitmap::draw(const cFrameInput&)
 {
     if (folded) {
         folded = false;

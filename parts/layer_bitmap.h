@@ -21,7 +21,6 @@ public:
 
     cLayerBitmap(const std::string& fileName, GLenum srcBlend, GLenum dstBlend)
         : fileName(fileName), srcBlend(srcBlend), dstBlend(dstBlend) {}
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "parts/lit_tunnel.h"
 
-#include <cstddef>
-
 #include <GL/glew.h>
 
 #include "draw/gl_state.h"
@@ -11,16 +9,10 @@
 #include "parts/tube.h"
 
 namespace {
-// Every curve of this scene carries its value in y.
-struct cYKey {
-    float time;
-    float y;
-};
-
-// The speed factor multiplies absolute time: slow drift, near stop, then a rush to the cut.
-constexpr cYKey speedKeys[] = {{11085.0f, 0.00008f}, {23000.0f, 0.00001f}, {35085.0f, 0.01f}};
-constexpr cYKey sunKeys[] = {{23000.0f, 0.0f}, {25000.0f, 1.0f}, {28000.0f, 0.0f}};
-constexpr cYKey overlayKeys[] = {{23000.0f, 0.2f}, {29000.0f, 0.8f}};
+// The speed factor multiplies the timeline's time: slow drift, near stop, then a rush to the cut.
+constexpr cScalarKey speedKeys[] = {{235.0f, 0.00008f}, {12150.0f, 0.00001f}, {24235.0f, 0.01f}};
+constexpr cScalarKey sunKeys[] = {{12150.0f, 0.0f}, {14150.0f, 1.0f}, {17150.0f, 0.0f}};
+constexpr cScalarKey overlayKeys[] = {{12150.0f, 0.2f}, {18150.0f, 0.8f}};
 
 constexpr GLfloat lightAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr GLfloat lightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -32,12 +24,6 @@ constexpr GLfloat materialAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr GLfloat materialDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr GLfloat none[] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr GLfloat sceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-
-template <std::size_t n>
-void addKeys(cCurve& curve, const cYKey (&keys)[n])
-{
-    for (const cYKey& key : keys) curve.addKey(cCurveKey(key.time, cVector3(0.0f, key.y, 0.0f)));
-}
 
 // A missing picture is skipped: untextured it would wash the tunnel out in white.
 void drawPicture(const cTexture* picture, float alpha)
@@ -57,17 +43,17 @@ cLitTunnel::cLitTunnel() : cPart([] {
 void cLitTunnel::setup()
 {
     buildTube(mesh, rings, segments);
-    texture = owner->findTexture("acidtunnel.png");
-    sunTexture = owner->findTexture("sunn.png");
-    overlayTexture = owner->findTexture("tunnehl.png");
+    texture = owner->assets.findTexture("acidtunnel.png");
+    sunTexture = owner->assets.findTexture("sunn.png");
+    overlayTexture = owner->assets.findTexture("tunnehl.png");
     prepareScreenPicture(sunTexture);
     prepareScreenPicture(overlayTexture);
-    addKeys(speedCurve, speedKeys);
-    addKeys(sunCurve, sunKeys);
-    addKeys(overlayCurve, overlayKeys);
+    speedCurve.addKeys(speedKeys);
+    sunCurve.addKeys(sunKeys);
+    overlayCurve.addKeys(overlayKeys);
 }
 
-void cLitTunnel::draw(float time)
+void cLitTunnel::draw(const cFrameInput& input)
 {
     // The light is placed in eye space, beside and ahead of the viewer.
     glMatrixMode(GL_MODELVIEW);
@@ -81,7 +67,7 @@ void cLitTunnel::draw(float time)
     glShadeModel(GL_SMOOTH);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
-    drawTube(mesh, rings, segments, time * speedCurve.getValue(time).y, texture);
-    drawPicture(overlayTexture, overlayCurve.getValue(time).y);
-    drawPicture(sunTexture, sunCurve.getValue(time).y);
+    drawTube(mesh, rings, segments, input.time * speedCurve.getValue(input.partTime), texture);
+    drawPicture(overlayTexture, overlayCurve.getValue(input.partTime));
+    drawPicture(sunTexture, sunCurve.getValue(input.partTime));
 }

@@ -14,14 +14,13 @@ public:
     cTexture* overlayTexture = nullptr;
     cTexture* sunTexture = nullptr;
     cMesh mesh;
-    cCatmullCurve speedCurve;
-    cCatmullCurve sunCurve;
-    cLinearCurve overlayCurve;
+    cCatmullScalar speedCurve;
+    cCatmullScalar sunCurve;
+    cLinearScalar overlayCurve;
     int rings = 20;
     int segments = 30;
 
     cLitTunnel();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -13,11 +13,8 @@ constexpr int flickerStep = 100;
 constexpr int flickerEnd = 11085;
 constexpr float fadeEnd = 12085.0f;
 
-struct cCoverKey {
-    float time;
-    float opacity;
-};
-constexpr cCoverKey blackKeys[] = {{0.0f, 1.0f}, {static_cast<float>(flickerEnd), 1.0f}, {fadeEnd, 0.0f}};
+// The black's opacity.
+constexpr cScalarKey blackKeys[] = {{0.0f, 1.0f}, {static_cast<float>(flickerEnd), 1.0f}, {fadeEnd, 0.0f}};
 
 void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 {
@@ -31,21 +28,21 @@ void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
 
 void cLogo::setup()
 {
-    logoTexture = owner->findTexture("logo.png");
+    logoTexture = owner->assets.findTexture("logo.png");
     prepareScreenPicture(logoTexture);
     // Parts set up after this one draw from the same reseeded sequence.
     owner->reseedRandom();
     for (int t = 0; t <= flickerEnd; t += flickerStep) {
         const float y = static_cast<float>(randomNext() % 1000) / 1200.0f + 0.2f;
-        logoCurve.addKey(cCurveKey(static_cast<float>(t), cVector3(0.0f, y, 0.0f)));
+        logoCurve.addKey(static_cast<float>(t), y);
     }
-    logoCurve.addKey(cCurveKey(fadeEnd, cVector3(0.0f, 0.0f, 0.0f)));
-    for (const cCoverKey& key : blackKeys) blackCurve.addKey(cCurveKey(key.time, cVector3(0.0f, key.opacity, 0.0f)));
+    logoCurve.addKey(fadeEnd, 0.0f);
+    blackCurve.addKeys(blackKeys);
 }
 
 // The black is drawn even where the logo is transparent, so nothing below shows through.
-void cLogo::draw(float time)
+void cLogo::draw(const cFrameInput& input)
 {
-    drawCover(nullptr, cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(time).y);
-    if (logoTexture) drawCover(logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(time).y);
+    drawCover(nullptr, cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(input.partTime));
+    if (logoTexture) drawCover(logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(input.partTime));
 }

@@ -9,11 +9,11 @@ class cTexture;
 
 class cLogo : public cPart {
 public:
-    cCatmullCurve logoCurve;
-    cLinearCurve blackCurve;
+    // Opacities of the logo and of the black under it.
+    cCatmullScalar logoCurve;
+    cLinearScalar blackCurve;
     cTexture* logoTexture = nullptr;
 
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -66,14 +66,6 @@ void drawSaturated(const cMesh* mesh, const cTexture* texture)
 }
 }  // namespace
 
-void addKeys(cCurve& curve, const cKeyRow* rows, std::size_t count, double base)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const cKeyRow& row = rows[i];
-        curve.addKey({static_cast<float>(base + row.time), {row.x, row.y, row.z}});
-    }
-}
-
 void setMeshLighting(const float (&lightDirection)[4])
 {
     glShadeModel(GL_SMOOTH);
@@ -89,9 +81,8 @@ void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float ti
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const float t = static_cast<float>(static_cast<int>(time));
-    const cVector3 eye = eyeCurve.getValue(t);
-    const cVector3 target = targetCurve.getValue(t);
+    const cVector3 eye = eyeCurve.getValue(time);
+    const cVector3 target = targetCurve.getValue(time);
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
 }
 

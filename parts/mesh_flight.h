@@ -1,34 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the mesh scenes share: camera key tables, the lit depth-tested frame set-up, the
-// camera placed on its two curves and the textured mesh draw that tolerates missing assets.
-#include <cstddef>
-
+// What the mesh scenes share: the lit depth-tested frame set-up, the camera placed on its two
+// curves and the textured mesh draw that tolerates missing assets.
 #include "math/curve.h"
 
 class cMesh;
 class cTexture;
-
-// One camera key as constant data; the time is an offset from the table's base time.
-struct cKeyRow {
-    double time;
-    float x, y, z;
-};
-
-// Adds the rows in order; each time is base + offset summed in double and kept as a float.
-void addKeys(cCurve& curve, const cKeyRow* rows, std::size_t count, double base);
-template <std::size_t N>
-void addKeys(cCurve& curve, const cKeyRow (&rows)[N], double base = 0.0)
-{
-    addKeys(curve, rows, N, base);
-}
 
 // Smooth shading, depth test, colour material and GL_LIGHT1 as a white directional light
 // from lightDirection in the space of the model-view loaded now: under the camera the light
 // stays fixed in the scene, under the identity it stays fixed to the viewer.
 void setMeshLighting(const float (&lightDirection)[4]);
 // Model-view identity, then the camera from the eye curve to the target curve, both read at
-// the time truncated to whole milliseconds.
+// the time given (the part's whole milliseconds).
 void lookAlongCurves(const cCurve& eyeCurve, const cCurve& targetCurve, float time, const cVector3& up);
 // The frame set-up of the two flights over "Daath.N3D": z up, a light fixed in the scene,
 // no fog, opaque depth-tested drawing.

@@ -7,17 +7,17 @@
 #include "parts/mesh_flight.h"
 
 namespace {
-// Absolute demo milliseconds.
-constexpr cKeyRow eyeKeys[] = {
-    {47040, 2, -390, 110},    {49040, -288, -291, 111}, {50040, -400, 3, 111},   {51040, -294, 280, 111},
-    {52040, -8, 396, 111},    {53040, 278, 275, 111},   {54040, 412, 2, 111},    {55040, 293, -285, 111},
-    {57040, 0, -388, 111},    {58040, -193, -231, 111}, {59064, -250, -5, 58},   {60040, -213, 156, 57},
-    {61040, -75, 216, 52},    {65040, 185, 30, 57},     {66040, 160, -133, 57},  {67040, 155, -133, 57},
-    {68040, 150, -133, 33},
+// The first keys lie before the part starts.
+constexpr cPathKey eyeKeys[] = {
+    {-360, 2, -390, 110},     {1640, -288, -291, 111},  {2640, -400, 3, 111},    {3640, -294, 280, 111},
+    {4640, -8, 396, 111},     {5640, 278, 275, 111},    {6640, 412, 2, 111},     {7640, 293, -285, 111},
+    {9640, 0, -388, 111},     {10640, -193, -231, 111}, {11664, -250, -5, 58},   {12640, -213, 156, 57},
+    {13640, -75, 216, 52},    {17640, 185, 30, 57},     {18640, 160, -133, 57},  {19640, 155, -133, 57},
+    {20640, 150, -133, 33},
 };
-constexpr cKeyRow targetKeys[] = {
-    {47040, -26, 56, 20}, {48073, -28, 57, 22},  {62040, 45, 30, 13},
-    {65040, 78, -35, 13}, {68040, 78, -35, 86},  {70040, 78.78f, -35, 115},
+constexpr cPathKey targetKeys[] = {
+    {-360, -26, 56, 20},  {673, -28, 57, 22},    {14640, 45, 30, 13},
+    {17640, 78, -35, 13}, {20640, 78, -35, 86},  {22640, 78.78f, -35, 115},
 };
 }
 
@@ -26,17 +26,17 @@ cOrbitFlight::cOrbitFlight() : cPart(cGlState::scene()) {}
 
 void cOrbitFlight::setup()
 {
-    mainMesh = owner->findMesh("Daath.N3D");
-    izeMesh = owner->findMesh("ize.N3D");
-    mainTexture = owner->findTexture("tex_final.png");
-    izeTexture = owner->findTexture("ski.png");
-    addKeys(eyeCurve, eyeKeys);
-    addKeys(targetCurve, targetKeys);
+    mainMesh = owner->assets.findMesh("Daath.N3D");
+    izeMesh = owner->assets.findMesh("ize.N3D");
+    mainTexture = owner->assets.findTexture("tex_final.png");
+    izeTexture = owner->assets.findTexture("ski.png");
+    eyeCurve.addKeys(eyeKeys);
+    targetCurve.addKeys(targetKeys);
 }
 
-void cOrbitFlight::draw(float time)
+void cOrbitFlight::draw(const cFrameInput& input)
 {
-    beginMeshFlightFrame(eyeCurve, targetCurve, time);
+    beginMeshFlightFrame(eyeCurve, targetCurve, input.wholePartTime());
     glPushMatrix();
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     drawTexturedMesh(izeMesh, izeTexture);

@@ -18,7 +18,6 @@ public:
     cTexture* izeTexture = nullptr;
 
     cOrbitFlight();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -7,40 +7,36 @@
 #include "engine/demo.h"
 
 namespace {
-const cVector3 repellerPosition(0.0f, 0.0f, -1.0f);
-constexpr float repellerStrength = -0.01f;
-constexpr int particleCount = 4000;
-const cVector3 spawnCentre(0.01f, 0.01f, -1.01f);
-const cVector3 spawnExtent(0.2f, 0.2f, 0.2f);
-const cVector4 startColour(1.0f, 0.0f, 0.0f, 0.7f);
-const cVector4 endColour(1.0f, 0.0f, 0.0f, 0.0f);
-constexpr float life = 3600.0f;
-constexpr float lifeVariance = 1.0f;
-constexpr float spriteSize = 0.3f;
-constexpr int rate = 100;
+// Many red sprites fading out, born in a box around the point that pushes them away.
+const cEmitterDescription fountain = {
+    4000, {0.01f, 0.01f, -1.01f}, {0.2f, 0.2f, 0.2f}, nullptr, {1.0f, 0.0f, 0.0f, 0.7f}, {1.0f, 0.0f, 0.0f, 0.0f},
+    0.0f, 3600.0f, 1.0f, 0.3f, 0.3f, 100,
+};
 // Milliseconds before the part's end: the fade starts, then is complete.
 constexpr float fadeFrom = 8000.0f;
 constexpr float fadeTo = 2000.0f;
 }
 
-cParticleFountain::cParticleFountain() : cPart(cGlState::sprites()) {}
+cParticleFountain::cParticleFountain()
+    : cPart(cGlState::sprites()), repeller(cVector3(0.0f, 0.0f, -1.0f), -0.01f), emitter(fountain)
+{
+}
 
 void cParticleFountain::setup()
 {
-    particles.addGravity(new cPointGravity(repellerPosition, repellerStrength));
-    particles.addEmitter(new cParticleEmitter(particleCount, spawnCentre, spawnExtent,
-                                              owner->findTexture("particle.png"), startColour, endColour, 0.0f, life,
-                                              lifeVariance, spriteSize, spriteSize, rate));
-    fadeCurve.addKey({end - fadeFrom, {0.0f, 0.0f, 0.0f}});
-    fadeCurve.addKey({end - fadeTo, {0.0f, 1.0f, 0.0f}});
+    emitter.texture = owner->assets.findTexture("particle.png");
+    particles.addGravity(&repeller);
+    particles.addEmitter(&emitter);
+    fadeCurve.addKey(end - start - fadeFrom, 0.0f);
+    fadeCurve.addKey(end - start - fadeTo, 1.0f);
 }
 
-void cParticleFountain::draw(float time)
+void cParticleFountain::draw(const cFrameInput& input)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(time);
-    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(time).y,
+    particles.draw(input.time);
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime),
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

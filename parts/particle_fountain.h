@@ -8,12 +8,13 @@
 
 class cParticleFountain : public cPart {
 public:
-    // Its y is the opacity of the black fade.
-    cLinearCurve fadeCurve;
+    // The opacity of the black fade.
+    cLinearScalar fadeCurve;
+    cPointGravity repeller;
+    cParticleEmitter emitter;
     cParticleSystem particles;
 
     cParticleFountain();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -20,12 +20,12 @@ cPlainTunnel::cPlainTunnel(int rings, int segments) : cPart([] {
 
 void cPlainTunnel::setup()
 {
-    texture = owner->findTexture("tunneltex.png");
+    texture = owner->assets.findTexture("tunneltex.png");
     buildTube(mesh, rings, segments);
 }
 
 // Unlit and white by its declared state, so the texture shows as painted.
-void cPlainTunnel::draw(float time)
+void cPlainTunnel::draw(const cFrameInput& input)
 {
     glShadeModel(GL_SMOOTH);
     glDisable(GL_BLEND);
@@ -35,5 +35,5 @@ void cPlainTunnel::draw(float time)
     glDepthFunc(GL_LESS);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    drawTube(mesh, rings, segments, time * phasePerMillisecond, texture);
+    drawTube(mesh, rings, segments, input.time * phasePerMillisecond, texture);
 }

@@ -14,7 +14,6 @@ public:
     int segments;
 
     cPlainTunnel(int rings, int segments);
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -12,15 +12,14 @@ class cPyramids : public cPart {
 public:
     cCatmullCurve eyeCurve;
     cCatmullCurve targetCurve;
-    // Its y is the strobe's opacity.
-    cLinearCurve flashCurve;
+    // The strobe's opacity.
+    cLinearScalar flashCurve;
     cMesh* pyramidMesh1 = nullptr;
     cMesh* pyramidMesh2 = nullptr;
     cTexture* pyramidTexture1 = nullptr;
     cTexture* pyramidTexture2 = nullptr;
 
     cPyramids();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

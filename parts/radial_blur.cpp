@@ -155,10 +155,10 @@ const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
         made = std::make_unique<cShader>();
         made->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB);
     }
-    return made->valid ? made.get() : nullptr;
+    return made->valid() ? made.get() : nullptr;
 }
 
-void cRadialBlur::draw(float time)
+void cRadialBlur::draw(const cFrameInput& input)
 {
     texture.copyFromFrameBuffer(owner->frame.x, owner->frame.y);
     owner->frame.setProjection();
@@ -177,7 +177,7 @@ void cRadialBlur::draw(float time)
     if (sum) {
         // The sum is opaque over the whole frame: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSum(*sum, folds, time);
+        drawSum(*sum, folds, input.time);
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < copies; ++i) {

@@ -23,7 +23,7 @@ public:
 
     cRadialBlur(int copies, float spread) : copies(copies), spread(spread) {}
     void prepare() override;
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 
 private:

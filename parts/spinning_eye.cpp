@@ -8,16 +8,15 @@
 #include "resources/mesh.h"
 
 namespace {
-// Milliseconds after the part's start.
-constexpr cKeyRow eyeKeys[] = {
+constexpr cPathKey eyeKeys[] = {
     {40, 280, -285, 167},    {2000, -288, -291, 111}, {3000, -400, 3, 111},
     {4000, -294, 280, 111},  {6000, 0, -388, 111},    {7000, -193, -231, 111},
     {8024, -250, -5, 58},    {9000, -213, 156, 57},   {10000, -75, 216, 52},
 };
-constexpr cKeyRow targetKeys[] = {
+constexpr cPathKey targetKeys[] = {
     {0, -26, 56, 20}, {1033, -28, 57, 22}, {10000, 45, 30, 13},
 };
-// Degrees per millisecond of absolute time: one turn every 3.6 seconds.
+// Degrees per millisecond of the timeline's time: one turn every 3.6 seconds.
 constexpr float spinRate = 0.1f;
 
 void spin(float angle)
@@ -33,19 +32,19 @@ cSpinningEye::cSpinningEye() : cPart(cGlState::scene()) {}
 
 void cSpinningEye::setup()
 {
-    eyeMesh = owner->findMesh("eye.N3D");
-    absMesh = owner->findMesh("abs.N3D");
-    izeMesh = owner->findMesh("ize.N3D");
-    izeTexture = owner->findTexture("eyeski.png");
-    eyeTexture = owner->findTexture("eye4.png");
-    addKeys(eyeCurve, eyeKeys, start);
-    addKeys(targetCurve, targetKeys, start);
+    eyeMesh = owner->assets.findMesh("eye.N3D");
+    absMesh = owner->assets.findMesh("abs.N3D");
+    izeMesh = owner->assets.findMesh("ize.N3D");
+    izeTexture = owner->assets.findTexture("eyeski.png");
+    eyeTexture = owner->assets.findTexture("eye4.png");
+    eyeCurve.addKeys(eyeKeys);
+    targetCurve.addKeys(targetKeys);
 }
 
-void cSpinningEye::draw(float time)
+void cSpinningEye::draw(const cFrameInput& input)
 {
-    beginMeshFlightFrame(eyeCurve, targetCurve, time);
-    const float angle = time * spinRate;
+    beginMeshFlightFrame(eyeCurve, targetCurve, input.wholePartTime());
+    const float angle = input.time * spinRate;
     glPushMatrix();
     spin(angle);
     drawTexturedMesh(izeMesh, izeTexture);

@@ -19,7 +19,6 @@ public:
     cTexture* eyeTexture = nullptr;
 
     cSpinningEye();
-    void prepare() override {}
-    void draw(float time) override;
+    void draw(const cFrameInput& input) override;
     void setup() override;
 };

@@ -43,7 +43,7 @@ void buildTube(cMesh& mesh, int rings, int segments)
 
 void shapeTube(cMesh& mesh, int rings, int segments, float phase)
 {
-    if (mesh.empty() || !mesh.texCoords) return;
+    if (!mesh.valid() || !mesh.texCoords) return;
     const double a0 = phase * 2.0 * pi / rings;
     const double cx0 = bendRadius * std::cos(a0);
     const double cy0 = bendRadius * std::sin(a0);

@@ -74,7 +74,7 @@ void cMesh::computeNormals(bool reverseWinding, bool withVertexNormals)
 void cMesh::computeClosure()
 {
     orientation = 0;
-    if (empty() || !std::all_of(positions, positions + vertexCount, isFinite)) return;
+    if (!valid() || !std::all_of(positions, positions + vertexCount, isFinite)) return;
     std::vector<cEdge> edges;
     edges.reserve(3 * static_cast<std::size_t>(triangleCount));
     double volume = 0.0;
@@ -103,7 +103,7 @@ void cMesh::computeClosure()
 
 void cMesh::upload() const
 {
-    if (empty() || !vertexNormals) return;
+    if (!valid() || !vertexNormals) return;
     buffers.upload(positions, vertexNormals, texCoords, vertexCount, indices, 3 * std::size_t{triangleCount});
     visibleStale = true;
     changed = false;
@@ -111,14 +111,14 @@ void cMesh::upload() const
 
 void cMesh::draw() const
 {
-    if (empty() || !vertexNormals) return;
+    if (!valid() || !vertexNormals) return;
     if (changed) upload();
     buffers.draw();
 }
 
 void cMesh::drawVisible() const
 {
-    if (empty() || !vertexNormals) return;
+    if (!valid() || !vertexNormals) return;
     if (changed) upload();
     if (visibleStale) {
         visible.prepare(positions, indices, triangleCount);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // An indexed triangle list with positions, computed normals and one set of texture
-// coordinates, drawn from GL buffers that follow the arrays. Registry meshes are owned by the
-// registry; a tunnel owns the mesh it animates. The mesh owns every array handed to it.
+// coordinates, drawn from GL buffers that follow the arrays. The data folder's meshes are owned by
+// the demo's assets; a tunnel owns the mesh it animates. The mesh owns every array handed to it.
 #include <cstdint>
 
 #include "math/vector.h"
@@ -44,13 +44,14 @@ public:
     // Copies the arrays to the GL buffers (a GL context must be current), so the first draw
     // allocates nothing; a mesh built without a context is copied by its first draw instead.
     void upload() const;
-    // Draws nothing while the mesh is empty (a file that was rejected). Copies the arrays
+    // Draws nothing while the mesh is not valid. Copies the arrays
     // first when they changed since the last copy.
     void draw() const;
     // Draws only the triangles that can show under the current model-view and projection,
     // nearest first (see cVisibleTriangles).
     void drawVisible() const;
-    bool empty() const { return triangleCount == 0 || !positions || !indices; }
+    // Whether there is anything to draw: false for a file that was rejected.
+    bool valid() const { return triangleCount != 0 && positions && indices; }
 
 private:
     // Drawing keeps the buffers in step with the arrays, which is not a change of the mesh.

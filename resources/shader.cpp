@@ -28,8 +28,8 @@ cShader::cShader()
 bool cShader::compile(const char* text, int length, GLenum newTarget, const std::string& fileName)
 {
     target = newTarget;
-    valid = false;
-    if (!programTargetSupported(target)) return valid;
+    compiled = false;
+    if (!programTargetSupported(target)) return compiled;
     // A flag left by earlier drawing would hide the driver's verdict on this text.
     glGetError();
     glEnable(target);
@@ -39,8 +39,8 @@ bool cShader::compile(const char* text, int length, GLenum newTarget, const std:
     const std::string program(text, text + length);
     glProgramStringARB(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, program.c_str());
     // Only a rejected text counts; any other flag is read, cleared and ignored.
-    valid = glGetError() != GL_INVALID_OPERATION;
-    if (!valid) {
+    compiled = glGetError() != GL_INVALID_OPERATION;
+    if (!compiled) {
         const GLubyte* error = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
         std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
         // Mesa ends its text with a line break; the report is one line.
@@ -48,7 +48,7 @@ bool cShader::compile(const char* text, int length, GLenum newTarget, const std:
         report(cSeverity::error, fileName, driverText);
     }
     glDisable(target);
-    return valid;
+    return compiled;
 }
 
 void cShaderLoader::load(cShader* shader, const std::string& path, GLenum target) const

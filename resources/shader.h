@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // GPU programs in the ARB assembly text form: ".vso" files are vertex programs, ".pso" files
-// fragment programs. The registry owns every program; none is deleted before exit.
+// fragment programs. The demo's assets own the folder's programs; no program is deleted before exit.
 #include <string>
 
 #include <GL/glew.h>
@@ -9,7 +9,6 @@
 class cShader {
 public:
     GLuint id = 0;
-    bool valid = false;
     GLenum target = 0;
 
     // Reserves the program name.
@@ -18,6 +17,11 @@ public:
     // with the driver's own error string, after the file's name when one is given; the
     // target's program mode is left disabled.
     bool compile(const char* text, int length, GLenum newTarget, const std::string& fileName = "");
+    // Whether the driver took the last text compiled.
+    bool valid() const { return compiled; }
+
+private:
+    bool compiled = false;
 };
 
 class cShaderLoader {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A 2D OpenGL texture with its description and CPU copy. Textures are created here and
-// only here: the registry owns every picture loaded from the asset folder, and parts own
-// the capture target and pattern they build. No GL texture is deleted before exit.
+// only here: the demo's assets own every picture loaded from the asset folder, and parts
+// own the capture target and pattern they build. No GL texture is deleted before exit.
 #include <vector>
 
 #include <GL/glew.h>
@@ -36,6 +36,8 @@ public:
     cTexture& createFromPixels(int newWidth, int newHeight, int newComponents, GLenum newFormat,
                                unsigned char* newPixels);
     void releasePixels();
+    // Whether the GL holds the picture: false for one that never got pixels.
+    bool valid() const { return id != 0; }
     // A texture that never got pixels binds name 0, so drawing with it is untextured.
     void bind(int unit) const;
     // Fills the texture from the framebuffer's pixels with their lower-left corner at (x, y).

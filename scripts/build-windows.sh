@@ -103,7 +103,7 @@ cp "$program/kestrune.exe" "$program/kestrune-render.exe" "$staging/"
 x86_64-w64-mingw32-strip "$staging"/*.exe
 cp -r "$root/datas" "$staging/datas"
 cp "$root/LICENSE" "$staging/licenses/kestrune.txt"
-cp "$root/resources/windows/README.txt" "$staging/README.txt"
+cp "$root/packaging/windows-README.txt" "$staging/README.txt"
 # Each library's own license, from its release tarball.
 while read -r tarball files; do
   for file in $files; do tar -xJOf "$root/third_party/$tarball.tar.xz" "$tarball/$file"; done >"$staging/licenses/$tarball.txt"

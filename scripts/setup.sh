@@ -4,9 +4,11 @@
 # says so in one line; apt's own output goes to build-logs/setup.log.
 #   setup.sh          what building and playing need
 #   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
+#   setup.sh --package  also what making and checking the release packages needs
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
 #   setup.sh --windows  also the Windows cross-compiler and Wine, which run the Windows build
+#   setup.sh --sync   also a sound server and the recording tools of scripts/sync-check.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$root/build-logs/setup.log"
@@ -15,21 +17,27 @@ log="$root/build-logs/setup.log"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev fluid fonts-dejavu-core
+  libpng-dev zlib1g-dev libkissfft-dev libpulse-dev libfltk1.3-dev fluid fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev
 )
+# file: CPack finds the programs with it before dpkg-shlibdeps (dpkg-dev) reads their libraries.
+packaging=(file dpkg-dev lintian appstream desktop-file-utils)
 for option in "$@"; do
   case "$option" in
     --test)
-      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg desktop-file-utils dpkg-dev file) ;;
+      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg "${packaging[@]}") ;;
+    --package)
+      packages+=("${packaging[@]}") ;;
     --bench)
       packages+=(openbox) ;;
     --windows)
       packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xz-utils zip) ;;
+    --sync)
+      packages+=(xvfb xauth pulseaudio pulseaudio-utils ffmpeg python3 python3-numpy) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --bench, --tools or --windows)" >&2
+      echo "setup: unknown option $option (expected --test, --package, --bench, --tools, --sync or --windows)" >&2
       exit 2 ;;
   esac
 done

@@ -20,6 +20,7 @@
 #include "parts/cube_field.h"
 #include "resources/mesh.h"
 #include "resources/shader.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -31,7 +32,7 @@ public:
     void init(const std::string&) override {}
     void play() override {}
     void stop() override {}
-    void getSpectrum(float* buffer) override
+    void getSpectrum(double, float* buffer) override
     {
         if (level >= 0.0f) buffer[1] = level;
     }
@@ -94,14 +95,13 @@ class CubeField : public testing::Test {
 protected:
     cGlContext context{160, 120};
     cDemo demo;
-    cMesh cube;
+    cMesh& cube = *demo.assets.addMesh("cube.N3D", std::make_unique<cMesh>());
     cFakeMusic music;
     cCubeField part{12, 12};
 
     void setUpField(cWinding winding)
     {
         buildCube(cube, winding);
-        demo.meshes["cube.N3D"] = &cube;
         demo.music = &music;
         demo.addPart(&part, 35550.0f, 47400.0f, 1);
         randomSeed(7);
@@ -118,7 +118,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        field.draw(time);
+        drawAt(field, time, demo.music);
         return context.readPixels();
     }
 };
@@ -144,7 +144,7 @@ TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
     cCubeField withoutMusic(4, 4);
     demo.addPart(&withoutMusic, 35550.0f, 47400.0f, 1);
     withoutMusic.setup();
-    withoutMusic.draw(40000.0f);
+    drawAt(withoutMusic, 40000.0f, demo.music);
     EXPECT_EQ(withoutMusic.frameHeights, withoutMusic.heights);
     for (float height : withoutMusic.heights) {
         EXPECT_GE(height, -10.0f);
@@ -154,19 +154,21 @@ TEST_F(CubeField, SilenceKeepsTheBaseHeightsAndTheBassMovesEachColumnInPhase)
 
 TEST_F(CubeField, MissingMeshDrawsNothing)
 {
+    testing::internal::CaptureStderr();
     demo.addPart(&part, 35550.0f, 47400.0f, 1);
     part.setup();
     EXPECT_EQ(part.mesh, nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cube.N3D: missing or unreadable"), std::string::npos);
     EXPECT_EQ(litPixels(drawFrame(40000.0f)), 0);
 }
 
 TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
 {
-    cMesh large;
-    large.setVertices(700, new cVector3[700]());
-    large.setTriangles(1, new std::uint32_t[3]{0, 1, 2});
-    large.computeNormals(false, true);
-    demo.meshes["cube.N3D"] = &large;
+    auto large = std::make_unique<cMesh>();
+    large->setVertices(700, new cVector3[700]());
+    large->setTriangles(1, new std::uint32_t[3]{0, 1, 2});
+    large->computeNormals(false, true);
+    demo.assets.addMesh("cube.N3D", std::move(large));
     cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
@@ -174,7 +176,7 @@ TEST_F(CubeField, MeshTooLargeToRepeatIsLeftOutWithAMessage)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(field.mesh, nullptr);
     EXPECT_NE(said.find("cube.N3D: 700 vertices are too many"), std::string::npos) << said;
-    field.draw(40000.0f);
+    drawAt(field, 40000.0f, demo.music);
 }
 
 TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
@@ -183,19 +185,19 @@ TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
     buildCube(cube, cWinding::counterClockwise);
     auto* indices = new std::uint32_t[700 * 36];
     for (int copy = 0; copy < 700; ++copy) std::copy(cube.indices, cube.indices + 36, indices + 36 * copy);
-    cMesh heavy;
-    heavy.setVertices(24, new cVector3[24]);
-    std::copy(cube.positions, cube.positions + 24, heavy.positions);
-    heavy.setTriangles(700 * 12, indices);
-    heavy.computeNormals(false, true);
-    heavy.computeClosure();
-    demo.meshes["cube.N3D"] = &heavy;
+    auto made = std::make_unique<cMesh>();
+    made->setVertices(24, new cVector3[24]);
+    std::copy(cube.positions, cube.positions + 24, made->positions);
+    made->setTriangles(700 * 12, indices);
+    made->computeNormals(false, true);
+    made->computeClosure();
+    const cMesh* heavy = demo.assets.addMesh("cube.N3D", std::move(made));
     cCubeField field(80, 80);
     demo.addPart(&field, 35550.0f, 47400.0f, 1);
     testing::internal::CaptureStderr();
     field.setup();
     const std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(field.mesh, &heavy);
+    ASSERT_EQ(field.mesh, heavy);
     EXPECT_NE(said.find("cube.N3D: 8400 triangles are too many to repeat 6400 times (at most 655); only the first "
                         "655 are drawn"),
               std::string::npos)
@@ -208,7 +210,6 @@ TEST_F(CubeField, MeshWithTooManyTrianglesIsCutShortWithAMessage)
 TEST_F(CubeField, WithoutBufferObjectsDrawsTheSamePixels)
 {
     buildCube(cube, cWinding::counterClockwise);
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     music.level = 0.5f;
     const auto drawField = [&](bool withBufferObjects) {
@@ -231,10 +232,9 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
 {
     cGlContext context(640, 480);
     cDemo demo;
-    cMesh cube;
+    cMesh& cube = *demo.assets.addMesh("cube.N3D", std::make_unique<cMesh>());
     buildCube(cube, cWinding::counterClockwise);
     cFakeMusic music;
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     cCubeField single(1, 1);
     demo.addPart(&single, 35550.0f, 47400.0f, 1);
@@ -252,7 +252,7 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        single.draw(time);
+        drawAt(single, time, demo.music);
         const std::vector<std::uint8_t> pixels = context.readPixels();
         if (level == 0.0f) silence = pixels;
         else EXPECT_GT(differingPixels(pixels, silence, 8), 200) << "the bass does not move the cube";
@@ -264,7 +264,7 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const cVector3 camera = single.cameraCurve->getValue(time);
+        const cVector3 camera = single.cameraCurve.getValue(time - single.start);
         const cVector3 eye(camera.x, camera.y, camera.z + 5.0f);  // in the field's frame
         const cVector3 centre(-1.0f, -1.0f, 0.0f);
         const cVector3 halves[3] = {{0.6f, 0, 0}, {0, 0.6f, 0}, {0, 0, std::fabs(single.frameHeights[0]) * 0.5f}};
@@ -296,7 +296,6 @@ TEST_F(CubeField, VertexProgramDrawsAsTheProcessorDoes)
 {
     if (!programTargetSupported(GL_VERTEX_PROGRAM_ARB)) GTEST_SKIP() << "the driver has no vertex programs";
     buildCube(cube, cWinding::counterClockwise);
-    demo.meshes["cube.N3D"] = &cube;
     demo.music = &music;
     music.level = 0.8f;
     const auto drawField = [&](bool withPrograms) {

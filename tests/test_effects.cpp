@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <GL/glew.h>
 
@@ -15,6 +16,7 @@
 #include "parts/radial_blur.h"
 #include "resources/frame_target.h"
 #include "resources/shader.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -79,7 +81,7 @@ TEST(Interlace, DarkensTwoRowsOfEveryFourAndScrollsOnePeriodPer100Ms)
     for (float time : {0.0f, 100.0f}) {
         SCOPED_TRACE(time);
         clearTo(1.0f);
-        interlace.draw(time);
+        drawAt(interlace, time);
         const auto pixels = gl.readPixels();
         for (int y = 0; y < 64; ++y) {
             const int row = red(gl.pixel(pixels, 10, y));
@@ -105,7 +107,7 @@ TEST(RadialBlur, SumsEnlargedCopiesOfTheCapturedSquare)
     blur.prepare();
     clearTo(0.0f);
     drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 0.2f, 0.2f, cVector3(1, 1, 1), 1.0f, 0, 0);
-    blur.draw(0.0f);
+    drawAt(blur, 0.0f);
     const auto pixels = gl.readPixels();
 
     // Copy one (size 1) and copy two (size 1.5, white from 0.35 to 0.65) each add half.
@@ -131,7 +133,7 @@ TEST(RadialBlur, FrameSmallerThanTheSquareIsNotConfinedToACorner)
 
     blur.prepare();
     clearTo(1.0f);
-    blur.draw(0.0f);
+    drawAt(blur, 0.0f);
     const auto pixels = gl.readPixels();
     // The square's rows beyond the frame's top still thin out the last few rows at the bottom.
     for (const auto& [x, y] : {std::pair{16, 16}, {160, 120}, {304, 16}, {16, 220}, {304, 220}}) {
@@ -157,7 +159,7 @@ TEST(RadialBlur, OnePassProgramMatchesTheBlendedCopies)
             drawScreenQuad(nullptr, 0.1f + f * 0.5f, 0.2f + f * 0.3f, 0.23f, 0.17f, cVector3(f, 1.0f - f, 0.7f), 0.6f,
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        blur.draw(0.0f);
+        drawAt(blur, 0.0f);
         demo.parts.clear();
         hideProgramExtensions(false);
         return gl.readPixels();
@@ -177,9 +179,7 @@ namespace {
 // Coloured patches over a grey ground, as a scene under the blur would draw.
 class cPatches : public cPart {
 public:
-    void prepare() override {}
-    void setup() override {}
-    void draw(float) override
+    void draw(const cFrameInput&) override
     {
         clearTo(0.1f);
         for (int i = 0; i < 6; ++i) {
@@ -208,10 +208,9 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
             p[3] = x < 16 ? 0 : static_cast<unsigned char>(std::min(255, (x + y) * 3));
         }
     }
-    cTexture picture;
-    picture.createFromPixels(side, side, 4, GL_RGBA, pixels);
-    picture.releasePixels();
-    demo.textures["picture.png"] = &picture;
+    cTexture* picture = demo.assets.addTexture("picture.png", std::make_unique<cTexture>());
+    picture->createFromPixels(side, side, 4, GL_RGBA, pixels);
+    picture->releasePixels();
 
     const struct {
         const char* order;
@@ -236,7 +235,7 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
             for (cPart* part : active) part->prepare();
             for (cPart* part : active) {
                 part->glState.apply();
-                part->draw(time);
+                drawAt(*part, time);
                 // With programs the blur lays both layers over in its own pass.
                 if (part == &blur) {
                     EXPECT_EQ(interlace.folded && bitmap.folded, withPrograms);
@@ -259,7 +258,6 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
         }
         EXPECT_LT(differing, static_cast<int>(apart.size() / 100));
     }
-    demo.textures.clear();
 }
 
 TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)
@@ -281,7 +279,7 @@ TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)
         glClear(GL_COLOR_BUFFER_BIT);  // the picture white, kept to it by the scissor
         cClearBuffer clear(c.colour);
         demo.addPart(&clear, 0.0f, 1000.0f, 0);
-        clear.draw(0.0f);
+        drawAt(clear, 0.0f);
         demo.parts.clear();
         const auto pixels = gl.readPixels();
         for (const auto& [x, expected] : {std::pair{5, rgba(0, 0, 0)}, {45, c.expected}, {114, c.expected},

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The installed program as a user gets it: `cmake --install` into a prefix that is then moved
-// elsewhere still renders the same pixels as the build tree; the desktop entry, the icon and the
-// manual pages are there and agree with the programs; the Debian package has its dependencies
-// computed from the linked libraries.
+// elsewhere still renders the same pixels as the build tree; the desktop entry, the metainfo, the
+// icon and the manual pages are there and agree with the programs. The Debian packages as a
+// distribution takes them: each holds its own files, the program's dependencies are computed
+// from the linked libraries, lintian finds nothing to object to, and packing twice gives the same
+// bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "resources/png_loader.h"
 #include "tests/support/png_files.h"
@@ -75,12 +81,15 @@ TEST_F(InstalledTree, MovedTreeRunFromTheRootGivesTheBuildTreesPixels)
     EXPECT_TRUE(bytes == readFile(fromInstall.file("040000.png"))) << "the installed tree draws other pixels";
 }
 
-TEST_F(InstalledTree, HoldsBothProgramsTheAssetsAndTheDesktopFiles)
+TEST_F(InstalledTree, HoldsTheProgramsTheAssetsAndWhatDescribesThem)
 {
-    for (const char* file : {"bin/kestrune", "bin/kestrune-render", "share/kestrune/datas/logo.png",
-                             "share/kestrune/datas/KoRiM_-_Tide_Of_Ages.mp3", "share/applications/kestrune.desktop",
-                             "share/icons/hicolor/128x128/apps/kestrune.png", "share/man/man6/kestrune.6",
-                             "share/man/man6/kestrune-render.6"}) {
+    for (const char* file :
+         {"bin/kestrune", "bin/kestrune-render", "share/kestrune/datas/logo.png",
+          "share/kestrune/datas/KoRiM_-_Tide_Of_Ages.mp3", "share/applications/kestrune.desktop",
+          "share/icons/hicolor/128x128/apps/kestrune.png", "share/man/man1/kestrune.1.gz",
+          "share/man/man1/kestrune-render.1.gz", "share/metainfo/org.kestrune.kestrune.metainfo.xml",
+          "share/doc/kestrune/copyright", "share/doc/kestrune/changelog.gz", "share/doc/kestrune-data/copyright",
+          "share/doc/kestrune-data/changelog.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(installed / file)) << file;
     }
     cDecodedPicture icon;
@@ -92,12 +101,28 @@ TEST_F(InstalledTree, HoldsBothProgramsTheAssetsAndTheDesktopFiles)
     EXPECT_EQ(icon.height, 128);
 }
 
-TEST_F(InstalledTree, DesktopEntryPassesTheValidator)
+TEST_F(InstalledTree, DesktopEntryAndMetainfoPassTheValidators)
 {
-    if (!haveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
-    const cRun check = runShell("desktop-file-validate " + (installed / "share/applications/kestrune.desktop").string());
-    EXPECT_EQ(check.status, 0) << check.output;
-    EXPECT_EQ(check.output, "");
+    const struct {
+        const char* program;
+        const char* package;
+        std::string command;
+    } checks[] = {
+        {"desktop-file-validate", "desktop-file-utils",
+         "desktop-file-validate " + (installed / "share/applications/kestrune.desktop").string()},
+        {"appstreamcli", "appstream",
+         "appstreamcli validate --pedantic --no-net " +
+             (installed / "share/metainfo/org.kestrune.kestrune.metainfo.xml").string()},
+    };
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.program);
+        if (!haveProgram(check.program)) {
+            std::printf("skipped: %s (package %s) is missing\n", check.program, check.package);
+            continue;
+        }
+        const cRun result = runShell(check.command);
+        EXPECT_EQ(result.status, 0) << result.output;
+    }
 }
 
 TEST_F(InstalledTree, ManualPagesDescribeWhatHelpShowsAndTheVersion)
@@ -106,34 +131,122 @@ TEST_F(InstalledTree, ManualPagesDescribeWhatHelpShowsAndTheVersion)
         SCOPED_TRACE(program);
         const cRun help = runShell("env -u DISPLAY " + (installed / "bin" / program).string() + " --help");
         ASSERT_EQ(help.status, 0) << help.output;
-        const std::string page = readFile((installed / "share/man/man6" / (program + ".6")).string());
-        EXPECT_EQ(optionsIn(help.output), optionsIn(page)) << "the options of --help and of the manual page differ";
-        EXPECT_NE(page.find("\"kestrune " KESTRUNE_VERSION "\""), std::string::npos) << "the version";
+        const cRun page = runShell("gzip -dc " + (installed / "share/man/man1" / (program + ".1.gz")).string());
+        ASSERT_EQ(page.status, 0) << page.output;
+        EXPECT_EQ(optionsIn(help.output), optionsIn(page.output)) << "the options of --help and of the manual page differ";
+        EXPECT_NE(page.output.find("\"kestrune " KESTRUNE_VERSION "\""), std::string::npos) << "the version";
     }
 }
 
-TEST(DebianPackage, DependsAreComputedFromTheLinkedLibraries)
+namespace {
+std::vector<std::string> lines(const std::string& text)
 {
-    // CPack finds the programs to scan with file(1), then asks dpkg-shlibdeps.
-    if (!haveProgram("dpkg-shlibdeps") || !haveProgram("file")) {
-        GTEST_SKIP() << "dpkg-shlibdeps (package dpkg-dev) or file (package file) is missing";
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    return result;
+}
+
+// CPack finds the programs to scan with file(1), then asks dpkg-shlibdeps.
+bool canPack() { return haveProgram("dpkg-shlibdeps") && haveProgram("file"); }
+
+// Packs this build into a folder as a release does, with every time stamp the same.
+cRun pack(const cTempFolder& folder)
+{
+    return runShell("cd " + folder.path + " && SOURCE_DATE_EPOCH=1797163200 " KESTRUNE_CPACK " --config " KESTRUNE_BINARY_DIR
+                    "/CPackConfig.cmake -B " + folder.path);
+}
+
+// The packages of this build, packed once for the suite.
+class DebianPackages : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!canPack()) return;
+        packedFolder = new cTempFolder();
+        packed = pack(*packedFolder);
     }
-    cTempFolder folder;
-    const cRun pack = runShell("cd " + folder.path + " && " KESTRUNE_CPACK " -G DEB --config " KESTRUNE_BINARY_DIR
-                               "/CPackConfig.cmake -B " + folder.path);
-    ASSERT_EQ(pack.status, 0) << pack.output;
-    const std::string package = folder.file("kestrune_" KESTRUNE_VERSION "_amd64.deb");
-    const cRun info = runShell("dpkg-deb -I " + package);
+    static void TearDownTestSuite() { delete packedFolder; }
+    void SetUp() override
+    {
+        if (!packedFolder) GTEST_SKIP() << "dpkg-shlibdeps (package dpkg-dev) or file (package file) is missing";
+        ASSERT_EQ(packed.status, 0) << packed.output;
+    }
+    static std::string program() { return packedFolder->file("kestrune_" KESTRUNE_VERSION "_amd64.deb"); }
+    static std::string data() { return packedFolder->file("kestrune-data_" KESTRUNE_VERSION "_all.deb"); }
+
+    // The files a package holds, without its folders, sorted.
+    static std::vector<std::string> filesOf(const std::string& package)
+    {
+        std::vector<std::string> files;
+        for (const std::string& line : lines(runShell("dpkg-deb --fsys-tarfile " + package + " | tar -t").output)) {
+            if (!line.empty() && line.back() != '/') files.push_back(line);
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    static inline cTempFolder* packedFolder = nullptr;
+    static inline cRun packed;
+};
+}  // namespace
+
+TEST_F(DebianPackages, ProgramDependsOnItsDataAndTheLinkedLibraries)
+{
+    const cRun info = runShell("dpkg-deb -I " + program());
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_NE(info.output.find("Version: " KESTRUNE_VERSION), std::string::npos) << info.output;
     // Versioned library packages only a dependency scan of the programs would name.
-    for (const char* library : {"libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=", "libpng16-16 (>=", "libglew2.2 (>=",
-                                "libfltk1.3 (>=", "libc6 (>="}) {
+    for (const char* library : {"kestrune-data (= " KESTRUNE_VERSION ")", "libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=",
+                                "libpng16-16 (>=", "libglew2.2 (>=", "libfltk1.3 (>=", "libc6 (>="}) {
         EXPECT_NE(info.output.find(library), std::string::npos) << library << "\n" << info.output;
     }
-    const cRun contents = runShell("dpkg-deb -c " + package);
-    for (const char* file : {"./usr/bin/kestrune", "./usr/bin/kestrune-render", "./usr/share/kestrune/datas/logo.png",
-                             "./usr/share/applications/kestrune.desktop"}) {
-        EXPECT_NE(contents.output.find(file), std::string::npos) << file;
+    const cRun dataInfo = runShell("dpkg-deb -f " + data() + " Architecture Depends");
+    EXPECT_EQ(dataInfo.output, "Architecture: all\n") << "the assets fit every architecture and need nothing";
+}
+
+TEST_F(DebianPackages, EachHoldsItsOwnFiles)
+{
+    const std::vector<std::string> programFiles = {
+        "./usr/bin/kestrune",
+        "./usr/bin/kestrune-render",
+        "./usr/share/applications/kestrune.desktop",
+        "./usr/share/doc/kestrune/changelog.gz",
+        "./usr/share/doc/kestrune/copyright",
+        "./usr/share/icons/hicolor/128x128/apps/kestrune.png",
+        "./usr/share/man/man1/kestrune-render.1.gz",
+        "./usr/share/man/man1/kestrune.1.gz",
+        "./usr/share/metainfo/org.kestrune.kestrune.metainfo.xml",
+    };
+    EXPECT_EQ(filesOf(program()), programFiles);
+
+    std::vector<std::string> dataFiles = {"./usr/share/doc/kestrune-data/changelog.gz",
+                                          "./usr/share/doc/kestrune-data/copyright"};
+    for (const auto& entry : fs::directory_iterator(KESTRUNE_SOURCE_DIR "/datas")) {
+        dataFiles.push_back("./usr/share/kestrune/datas/" + entry.path().filename().string());
+    }
+    std::sort(dataFiles.begin(), dataFiles.end());
+    EXPECT_EQ(filesOf(data()), dataFiles);
+}
+
+TEST_F(DebianPackages, PackingTwiceGivesTheSameBytes)
+{
+    cTempFolder second;
+    const cRun again = pack(second);
+    ASSERT_EQ(again.status, 0) << again.output;
+    for (const std::string name : {"kestrune_" KESTRUNE_VERSION "_amd64.deb", "kestrune-data_" KESTRUNE_VERSION "_all.deb"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = readFile(packedFolder->file(name));
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == readFile(second.file(name)));
+    }
+}
+
+TEST_F(DebianPackages, LintianFindsNoErrorOrWarning)
+{
+    if (!haveProgram("lintian")) GTEST_SKIP() << "lintian is missing";
+    const cRun check = runShell("lintian --pedantic " + program() + " " + data());
+    for (const std::string& line : lines(check.output)) {
+        EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
     }
 }

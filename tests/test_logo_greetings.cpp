@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include <GL/glew.h>
 
@@ -14,6 +15,7 @@
 #include "parts/logo.h"
 #include "parts/lit_tunnel.h"
 #include "resources/texture.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -62,22 +64,22 @@ void clearToBlack()
 struct cGreetsStage {
     cGlContext gl{200, 200};
     cDemo demo;
-    cTexture picture = makePicture(4, lineCount * rowsPerLine,
-                                   [](int, int y) { return lineColour(y / rowsPerLine); });
     cGreetings greets;
 
     cGreetsStage()
     {
         demo.window = &gl.window;
         demo.frame = gl.frame;
-        demo.textures["greetings.png"] = &picture;
+        demo.assets.addTexture("greetings.png", std::make_unique<cTexture>(makePicture(
+                                                    4, lineCount * rowsPerLine,
+                                                    [](int, int y) { return lineColour(y / rowsPerLine); })));
         demo.addPart(&greets, 145022.0f, 157000.0f, 5);
         greets.setup();
     }
     std::uint32_t bandCentreAt(float time)
     {
         clearToBlack();
-        greets.draw(time);
+        drawAt(greets, time);
         return gl.pixel(gl.readPixels(), 100, 97);
     }
 };
@@ -99,7 +101,7 @@ TEST(Greets, BandSpansTheMiddleFortyPercentAcrossAndFortyToFiftySevenPercentDown
 {
     cGreetsStage stage;
     clearToBlack();
-    stage.greets.draw(150000.0f);
+    drawAt(stage.greets, 150000.0f);
     const auto pixels = stage.gl.readPixels();
     // On 200 x 200 pixels the band covers rows 80..113 and columns 60..139.
     for (int y = 0; y < 200; ++y) {
@@ -120,7 +122,7 @@ TEST(Greets, WithoutItsPictureDrawsNothing)
     demo.addPart(&greets, 145022.0f, 157000.0f, 5);
     greets.setup();
     clearToBlack();
-    greets.draw(150000.0f);
+    drawAt(greets, 150000.0f);
     const auto pixels = gl.readPixels();
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) ASSERT_TRUE(black(gl.pixel(pixels, x, y))) << x << "," << y;
@@ -135,10 +137,10 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     demo.window = &gl.window;
     demo.frame = gl.frame;
     demo.setFixedSeed(1234);
-    cTexture logo = makePicture(64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); });
-    cTexture tunnelTexture = makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); });
-    demo.textures["logo.png"] = &logo;
-    demo.textures["acidtunnel.png"] = &tunnelTexture;
+    demo.assets.addTexture("logo.png", std::make_unique<cTexture>(makePicture(
+                                           64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); })));
+    demo.assets.addTexture("acidtunnel.png",
+                           std::make_unique<cTexture>(makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); })));
     cClearBuffer clear(cVector4(1.0f, 0.0f, 0.0f, 1.0f));
     cLogo kstLogo;
     cLitTunnel tunnel;
@@ -186,14 +188,14 @@ TEST(KstLogo, FlickerKeysComeFromTheReseededSourceEveryTenthOfASecond)
     ASSERT_EQ(logos[0].logoCurve.keyCount(), 112);
     bool otherSeedDiffers = false;
     for (float time = 0.0f; time <= 11000.0f; time += 100.0f) {
-        const float y = logos[0].logoCurve.getValue(time).y;
+        const float y = logos[0].logoCurve.getValue(time);
         EXPECT_GE(y, 0.2f) << time;
         EXPECT_LE(y, 1.0325f + 1e-6f) << time;
-        EXPECT_EQ(logos[1].logoCurve.getValue(time).y, y) << time;
-        otherSeedDiffers |= logos[2].logoCurve.getValue(time).y != y;
+        EXPECT_EQ(logos[1].logoCurve.getValue(time), y) << time;
+        otherSeedDiffers |= logos[2].logoCurve.getValue(time) != y;
     }
     EXPECT_TRUE(otherSeedDiffers);
-    EXPECT_EQ(logos[0].logoCurve.getValue(12085.0f).y, 0.0f);
-    EXPECT_EQ(logos[0].blackCurve.getValue(11085.0f).y, 1.0f);
-    EXPECT_FLOAT_EQ(logos[0].blackCurve.getValue(11585.0f).y, 0.5f);
+    EXPECT_EQ(logos[0].logoCurve.getValue(12085.0f), 0.0f);
+    EXPECT_EQ(logos[0].blackCurve.getValue(11085.0f), 1.0f);
+    EXPECT_FLOAT_EQ(logos[0].blackCurve.getValue(11585.0f), 0.5f);
 }

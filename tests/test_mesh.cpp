@@ -248,7 +248,7 @@ TEST_F(MeshFile, BrokenFilesLeaveAnEmptyMeshAndSayWhy)
         std::string errors;
         std::unique_ptr<cMesh> mesh = load(broken.bytes, errors);
         EXPECT_EQ(errors, path() + ": " + broken.reason + "\n");
-        EXPECT_TRUE(mesh->empty());
+        EXPECT_FALSE(mesh->valid());
         EXPECT_EQ(mesh->vertexCount, 0u);
         EXPECT_EQ(mesh->positions, nullptr);
         EXPECT_EQ(mesh->texCoords, nullptr);
@@ -262,7 +262,7 @@ TEST_F(MeshFile, MissingFileIsSaid)
     testing::internal::CaptureStderr();
     cN3DLoader(mesh.get(), folder.file("absent.N3D"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), folder.file("absent.N3D") + ": cannot open the file\n");
-    EXPECT_TRUE(mesh->empty());
+    EXPECT_FALSE(mesh->valid());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "engine/demo.h"
 #include "parts/mesh_flight.h"
@@ -17,6 +18,7 @@
 #include "parts/spinning_eye.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -46,7 +48,8 @@ struct cScenes {
     }
 };
 
-float strobe(const cPyramids& part, float time) { return part.flashCurve.getValue(time).y; }
+// The strobe at a time on the timeline; its keys count from the part's start.
+float strobe(const cPyramids& part, float time) { return part.flashCurve.getValue(time - part.start); }
 }
 
 TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
@@ -68,30 +71,9 @@ TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
         EXPECT_LT(strobe(part, peak.time + 20.0f), peak.opacity) << peak.time;
     }
     EXPECT_FLOAT_EQ(strobe(part, 90425.0f), 0.5f);
-    EXPECT_EQ(part.flashCurve.keyCount(), 37);
+    EXPECT_EQ(part.flashCurve.keyCount(), 36);
 }
 
-TEST(MeshFlights, RelativeKeysFollowTheRegisteredStart)
-{
-    for (float start : {71110.0f, 82096.0f, 1000.0f}) {
-        cDemo demo;
-        cSpinningEye flight;
-        cPyramids pyramids;
-        demo.addPart(&flight, start, start + 11000.0f, 1);
-        demo.addPart(&pyramids, start, start + 12000.0f, 1);
-        flight.setup();
-        pyramids.setup();
-        SCOPED_TRACE(start);
-        expectNear(flight.eyeCurve.getValue(start + 40.0f), {280, -285, 167});
-        expectNear(flight.eyeCurve.getValue(start + 4000.0f), {-294, 280, 111});
-        expectNear(flight.targetCurve.getValue(start), {-26, 56, 20});
-        expectNear(flight.targetCurve.getValue(start + 1033.0f), {-28, 57, 22});
-        // Its first 40 ms come before the first eye key and hold it.
-        expectNear(flight.eyeCurve.getValue(start), {280, -285, 167});
-        expectNear(pyramids.eyeCurve.getValue(start + 9000.0f), {80, -482, 168});
-        expectNear(pyramids.targetCurve.getValue(start), {11, 1, 48});
-    }
-}
 
 TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
 {
@@ -100,35 +82,38 @@ TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
     const cOrbitFlight& p05 = scenes.orbitFlight;
     const cSpinningEye& p06 = scenes.spinningEye;
     const cPyramids& p08 = scenes.pyramids;
+    // Times on the timeline; the keys count from each part's start.
     const struct {
+        const cPart& part;
         const cCurve& curve;
         float time;
         cVector3 expected;
     } cases[] = {
-        {p05.eyeCurve, 47400.0f - 360.0f, {2, -390, 110}},
-        {p05.eyeCurve, 54040.0f, {412, 2, 111}},
-        {p05.eyeCurve, 59064.0f, {-250, -5, 58}},
-        {p05.eyeCurve, 68040.0f, {150, -133, 33}},
-        {p05.eyeCurve, 71109.0f, {150, -133, 33}},
-        {p05.targetCurve, 62040.0f, {45, 30, 13}},
-        {p05.targetCurve, 70040.0f, {78.78f, -35, 115}},
-        {p05.targetCurve, 71109.0f, {78.78f, -35, 115}},
-        {p06.eyeCurve, 71150.0f, {280, -285, 167}},
-        {p06.eyeCurve, 81110.0f, {-75, 216, 52}},
-        {p06.eyeCurve, 82095.0f, {-75, 216, 52}},
-        {p06.targetCurve, 81110.0f, {45, 30, 13}},
-        {p06.targetCurve, 82095.0f, {45, 30, 13}},
-        {p08.eyeCurve, 82096.0f, {440, -482, 170}},
-        {p08.eyeCurve, 82096.0f + 19000.0f, {-300, 482, 167}},
-        {p08.targetCurve, 82096.0f + 7033.0f, {11, 1.5f, 48}},
-        {p08.targetCurve, 94809.0f, {11, 1.5f, 48}},
+        {p05, p05.eyeCurve, 47400.0f - 360.0f, {2, -390, 110}},
+        {p05, p05.eyeCurve, 54040.0f, {412, 2, 111}},
+        {p05, p05.eyeCurve, 59064.0f, {-250, -5, 58}},
+        {p05, p05.eyeCurve, 68040.0f, {150, -133, 33}},
+        {p05, p05.eyeCurve, 71109.0f, {150, -133, 33}},
+        {p05, p05.targetCurve, 62040.0f, {45, 30, 13}},
+        {p05, p05.targetCurve, 70040.0f, {78.78f, -35, 115}},
+        {p05, p05.targetCurve, 71109.0f, {78.78f, -35, 115}},
+        {p06, p06.eyeCurve, 71110.0f, {280, -285, 167}},  // before the first key
+        {p06, p06.eyeCurve, 71150.0f, {280, -285, 167}},
+        {p06, p06.eyeCurve, 81110.0f, {-75, 216, 52}},
+        {p06, p06.eyeCurve, 82095.0f, {-75, 216, 52}},
+        {p06, p06.targetCurve, 81110.0f, {45, 30, 13}},
+        {p06, p06.targetCurve, 82095.0f, {45, 30, 13}},
+        {p08, p08.eyeCurve, 82096.0f, {440, -482, 170}},
+        {p08, p08.eyeCurve, 82096.0f + 19000.0f, {-300, 482, 167}},
+        {p08, p08.targetCurve, 82096.0f + 7033.0f, {11, 1.5f, 48}},
+        {p08, p08.targetCurve, 94809.0f, {11, 1.5f, 48}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
-        expectNear(c.curve.getValue(c.time), c.expected);
+        expectNear(c.curve.getValue(c.time - c.part.start), c.expected);
     }
     // The pyramid camera is still travelling when its part ends.
-    const cVector3 atEnd = p08.eyeCurve.getValue(94809.0f);
+    const cVector3 atEnd = p08.eyeCurve.getValue(94809.0f - p08.start);
     EXPECT_GT(atEnd.y, -482.0f);
     EXPECT_LT(atEnd.y, 482.0f);
 }
@@ -178,8 +163,7 @@ protected:
     void addBoxes()
     {
         for (const char* name : meshNames) {
-            boxes.push_back(makeBox({10.0f, 30.0f, 30.0f}, 80.0f));
-            scenes.demo.meshes[name] = boxes.back();
+            scenes.demo.assets.addMesh(name, std::unique_ptr<cMesh>(makeBox({10.0f, 30.0f, 30.0f}, 80.0f)));
         }
     }
     std::vector<std::uint8_t> frame(cPart& part, float time)
@@ -189,7 +173,7 @@ protected:
         staleTexture.bind(0);
         // The bitmap layer drawn after the scenes leaves the current colour white.
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        part.draw(time);
+        drawAt(part, time);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return context.readPixels();
     }

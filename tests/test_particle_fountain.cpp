@@ -8,25 +8,25 @@
 
 #include "engine/demo.h"
 #include "parts/particle_fountain.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
 {
     cGlContext context(32, 32);
     cDemo demo;
-    // As in the program, the part lives until the process ends (its set-up allocates for good).
-    cParticleFountain& part = *new cParticleFountain();
+    cParticleFountain part;
     demo.addPart(&part, 142022.0f, 165000.0f, 1);
     part.setup();
     const struct { float time, opacity; } cases[] = {
         {150000, 0}, {157000, 0}, {160000, 0.5f}, {162000, 5.0f / 6.0f}, {164000, 1},
     };
-    for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time).y, c.opacity, 1e-5f) << c.time;
+    for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time - part.start), c.opacity, 1e-5f) << c.time;
 
     // Without "particle.png" the first sprite is an untextured red square in the middle.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    part.draw(142022.0f);
+    drawAt(part, 142022.0f);
     const auto pixels = context.readPixels();
     const std::uint32_t centre = context.pixel(pixels, 16, 16);
     EXPECT_NEAR(int(centre >> 24), 178, 1);  // alpha 0.7 over black

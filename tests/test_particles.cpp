@@ -19,7 +19,7 @@ const cVector4 white(1.0f, 1.0f, 1.0f, 1.0f);
 // A box of size 0 puts every particle exactly at the centre.
 cParticleEmitter pointEmitter(const cVector3& centre, int count = 10, int rate = 0, float life = 100000.0f)
 {
-    return cParticleEmitter(count, centre, {0, 0, 0}, nullptr, white, white, 0.0f, life, 0.0f, 1.0f, 1.0f, rate);
+    return cParticleEmitter({count, centre, {0, 0, 0}, nullptr, white, white, 0.0f, life, 0.0f, 1.0f, 1.0f, rate});
 }
 
 int aliveCount(const cParticleEmitter& emitter)
@@ -34,8 +34,8 @@ float length(const cVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z *
 
 TEST(Particles, SpawnDrawsPositionLifeAndColourInThatOrder)
 {
-    cParticleEmitter emitter(1, {10, 20, 30}, {1, 2, 4}, nullptr, {0.5f, 0.5f, 0.5f, 0.5f}, white, 0.2f, 1000.0f,
-                             100.0f, 0.3f, 0.6f, 0);
+    cParticleEmitter emitter({1, {10, 20, 30}, {1, 2, 4}, nullptr, {0.5f, 0.5f, 0.5f, 0.5f}, white, 0.2f, 1000.0f,
+                             100.0f, 0.3f, 0.6f, 0});
     randomSeed(1);
     const float draws[5] = {41, 18467, 6334, 26500, 19169};  // the generator's first five from seed 1
     cParticle particle;
@@ -109,8 +109,8 @@ TEST(Particles, ForceHasTheSameLengthAtEveryDistanceAndNoneAtThePoint)
 
 TEST(Particles, AlphaFallsLinearlyOverTheLifeAndTheSlotIsFreedAtItsEnd)
 {
-    cParticleEmitter emitter(1, {0, 0, 0}, {0, 0, 0}, nullptr, {1, 0, 0, 0.7f}, {1, 0, 0, 0}, 0.0f, 1000.0f, 0.0f,
-                             0.3f, 0.3f, 100);
+    cParticleEmitter emitter({1, {0, 0, 0}, {0, 0, 0}, nullptr, {1, 0, 0, 0.7f}, {1, 0, 0, 0}, 0.0f, 1000.0f, 0.0f,
+                             0.3f, 0.3f, 100});
     cParticleSystem system;
     system.addEmitter(&emitter);
     system.update(0.0f);
@@ -131,8 +131,8 @@ namespace {
 // A cloud pushed out of its box, spawning several a step, driven by draws at a frame rate.
 struct cCloud {
     cPointGravity gravity{{0, 0, 0}, -0.01f};
-    cParticleEmitter emitter{200, {0.1f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.5f}, nullptr, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.0f,
-                             900.0f, 600.0f, 0.2f, 0.4f, 150};
+    cParticleEmitter emitter{{200, {0.1f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.5f}, nullptr, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.0f,
+                             900.0f, 600.0f, 0.2f, 0.4f, 150}};
     cParticleSystem system;
 
     cCloud()
@@ -241,7 +241,7 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     EXPECT_EQ(aliveCount(second), 1);
     EXPECT_FLOAT_EQ(first.particles[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
-    EXPECT_FLOAT_EQ(system.lastTime, 5000.0f);
+    EXPECT_FLOAT_EQ(*system.lastTime, 5000.0f);
 
     system.draw(5017.0f);  // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
@@ -257,7 +257,7 @@ TEST_F(ParticlesGl, SpritesStayScreenAlignedAndUnscaledUnderTheCamera)
     glRotatef(angle, 0, 0, 1);
     glScalef(scale, scale, scale);
 
-    cParticleEmitter emitter(1, centre, {0, 0, 0}, nullptr, white, white, 0.0f, 1000.0f, 0.0f, 6.0f, 6.0f, 0);
+    cParticleEmitter emitter({1, centre, {0, 0, 0}, nullptr, white, white, 0.0f, 1000.0f, 0.0f, 6.0f, 6.0f, 0});
     cParticleSystem system;
     system.addEmitter(&emitter);
     system.draw(1.0f);
@@ -412,7 +412,7 @@ TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
     for (const float s : {23.0f, 90.0f}) {
         SCOPED_TRACE(s);
         background();
-        cParticleEmitter emitter(1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0);
+        cParticleEmitter emitter({1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0});
         cParticleSystem system;
         system.addEmitter(&emitter);
         glShadeModel(GL_SMOOTH);

@@ -31,12 +31,10 @@ using cPixels = std::vector<std::uint8_t>;
 class cProbe final : public cPart {
 public:
     std::function<void(float)> look;
-    void prepare() override {}
-    void draw(float time) override
+    void draw(const cFrameInput& input) override
     {
-        if (look) look(time);
+        if (look) look(input.time);
     }
-    void setup() override {}
 };
 
 // Mean difference of the colour channels, in levels of 255.
@@ -53,9 +51,6 @@ class ProductionFrames : public testing::Test {
 protected:
     static inline cGlContext* context = nullptr;
     static inline cMainDemo* demo = nullptr;
-    // Scenes swapped out, kept until the process ends as the demo keeps its own parts (what
-    // their setup made is theirs and is never freed); on the heap, so no exit destroys the list.
-    static inline std::vector<cPart*>* retired = new std::vector<cPart*>();
 
     static void SetUpTestSuite()
     {
@@ -96,7 +91,8 @@ protected:
         part->owner = demo;
     }
 
-    // A fresh copy of a scene in its row, so a cloud starts anew.
+    // A fresh copy of a scene in its row, so a cloud starts anew; the demo still owns the old
+    // one, and the fresh one lives as long as the demo.
     template <class T>
     static void renew()
     {
@@ -104,7 +100,6 @@ protected:
         cPart* fresh = new T();
         placeLike(fresh, old);
         *std::find(demo->parts.begin(), demo->parts.end(), old) = fresh;
-        retired->push_back(old);
         fresh->setup();
     }
 

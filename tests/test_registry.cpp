@@ -63,14 +63,15 @@ TEST(Registry, LoadsMarkedFilesInSortedOrderAndReportsProgress)
     demo.dataFolder = folder.path;
     demo.loadData();
     EXPECT_EQ(demo.progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-    ASSERT_EQ(demo.textures.size(), 2u);
-    EXPECT_NE(demo.textures.at("a.png")->id, 0u);
-    EXPECT_NE(demo.textures.at("picture.png.old")->id, 0u);
+    ASSERT_EQ(demo.assets.textures().size(), 2u);
+    EXPECT_TRUE(demo.assets.textures().at("a.png")->valid());
+    EXPECT_TRUE(demo.assets.textures().at("picture.png.old")->valid());
 
-    // A miss inserts an empty entry, as an ordered map's subscript does.
-    EXPECT_EQ(demo.textures["Picture.png"], nullptr);
-    EXPECT_EQ(demo.textures.count("Picture.png"), 1u);
-    EXPECT_EQ(demo.findTexture("Picture.png"), nullptr);
+    // A miss files nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(demo.assets.findTexture("Picture.png"), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(demo.assets.textures().count("Picture.png"), 0u);
 }
 
 TEST(Registry, AMissingFolderStillSetsUpAndCompletes)
@@ -79,7 +80,7 @@ TEST(Registry, AMissingFolderStillSetsUpAndCompletes)
     demo.dataFolder = "/nonexistent/kestrune/datas";
     demo.loadData();
     EXPECT_EQ(demo.progress, (std::vector<float>{1.0f}));
-    EXPECT_TRUE(demo.textures.empty());
+    EXPECT_TRUE(demo.assets.textures().empty());
 }
 
 TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
@@ -98,8 +99,8 @@ TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
         demo.dataFolder = c.path;
         testing::internal::CaptureStderr();
         demo.loadData();
-        EXPECT_EQ(demo.findTexture("logo.png"), nullptr);
-        EXPECT_EQ(demo.findMesh("cube.N3D"), nullptr);
+        EXPECT_EQ(demo.assets.findTexture("logo.png"), nullptr);
+        EXPECT_EQ(demo.assets.findMesh("cube.N3D"), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.path;
     }
 }
@@ -147,31 +148,31 @@ TEST(Registry, FilesMeshesAndProgramsUnderTheirNames)
 
     EXPECT_EQ(demo.progress, (std::vector<float>{1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f, 1.0f}));
     EXPECT_NE(loadErrors.find(folder.file("broken.N3D") + ": file ends inside the positions\n"), std::string::npos);
-    ASSERT_EQ(demo.meshes.size(), 2u);
-    EXPECT_EQ(demo.findMesh("cube.N3D"), demo.meshes.at("cube.N3D"));
-    EXPECT_EQ(demo.findMesh("cube.N3D")->triangleCount, 1u);
+    ASSERT_EQ(demo.assets.meshes().size(), 2u);
+    EXPECT_EQ(demo.assets.findMesh("cube.N3D"), demo.assets.meshes().at("cube.N3D").get());
+    EXPECT_EQ(demo.assets.findMesh("cube.N3D")->triangleCount, 1u);
 
     // The broken mesh was named by its loader, the absent one is said at its first look-up:
     // each once, however often they are asked for.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
-    EXPECT_EQ(demo.findMesh("broken.N3D"), nullptr);
-    EXPECT_EQ(demo.findMesh("absent.N3D"), nullptr);
-    EXPECT_EQ(demo.findMesh("absent.N3D"), nullptr);
+    EXPECT_EQ(demo.assets.findMesh("broken.N3D"), nullptr);
+    EXPECT_EQ(demo.assets.findMesh("broken.N3D"), nullptr);
+    EXPECT_EQ(demo.assets.findMesh("absent.N3D"), nullptr);
+    EXPECT_EQ(demo.assets.findMesh("absent.N3D"), nullptr);
     const std::string lookUpErrors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(lookUpErrors.begin(), lookUpErrors.end(), '\n'), 1) << lookUpErrors;
     EXPECT_EQ(lookUpErrors.find("broken.N3D"), std::string::npos);
     EXPECT_NE(lookUpErrors.find("absent.N3D"), std::string::npos);
 
-    ASSERT_EQ(demo.shaders.size(), 3u);
-    EXPECT_TRUE(demo.shaders.at("v.vso")->valid);
-    EXPECT_EQ(demo.shaders.at("v.vso")->target, GLenum(GL_VERTEX_PROGRAM_ARB));
-    EXPECT_TRUE(demo.shaders.at("f.pso")->valid);
+    ASSERT_EQ(demo.assets.programs().size(), 3u);
+    EXPECT_TRUE(demo.assets.programs().at("v.vso")->valid());
+    EXPECT_EQ(demo.assets.programs().at("v.vso")->target, GLenum(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_TRUE(demo.assets.programs().at("f.pso")->valid());
     // Compiled first as a vertex program (refused: one box) and then as a fragment program,
     // which is the object the entry keeps.
     EXPECT_EQ(boxTexts.size(), 1u);
-    EXPECT_TRUE(demo.shaders.at("x.vso.pso")->valid);
-    EXPECT_EQ(demo.shaders.at("x.vso.pso")->target, GLenum(GL_FRAGMENT_PROGRAM_ARB));
+    EXPECT_TRUE(demo.assets.programs().at("x.vso.pso")->valid());
+    EXPECT_EQ(demo.assets.programs().at("x.vso.pso")->target, GLenum(GL_FRAGMENT_PROGRAM_ARB));
 }
 
 TEST(Registry, ADriverWithoutProgramsSkipsTheProgramFiles)
@@ -184,10 +185,10 @@ TEST(Registry, ADriverWithoutProgramsSkipsTheProgramFiles)
     const std::string errors = loadRecorded(demo, folder);
     hideProgramExtensions(false);
 
-    EXPECT_TRUE(demo.shaders.empty());
+    EXPECT_TRUE(demo.assets.programs().empty());
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_EQ(demo.progress.size(), 6u);
-    ASSERT_NE(demo.findMesh("cube.N3D"), nullptr);
+    ASSERT_NE(demo.assets.findMesh("cube.N3D"), nullptr);
     // One line for the refused mesh, one for all the skipped programs.
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
     EXPECT_NE(errors.find("program files are skipped"), std::string::npos);
@@ -220,11 +221,11 @@ TEST(Registry, PicturesDecodedAheadAreFiledAndSaidInListingOrder)
     EXPECT_EQ(errors, expected);
     EXPECT_EQ(demo.progress.size(), 13u);
     GLuint lastId = 0;
-    for (const auto& [name, texture] : demo.textures) {
+    for (const auto& [name, texture] : demo.assets.textures()) {
         SCOPED_TRACE(name);
         const int i = name[1] - 'a';
         if (i % 3 == 1) {
-            EXPECT_EQ(texture->id, 0u);
+            EXPECT_FALSE(texture->valid());
             continue;
         }
         // Names are made in listing order, as one thread loading file after file makes them.

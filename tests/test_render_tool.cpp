@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,27 @@ TEST(RenderToolFrames, UnwritableFolderFailsWithOne)
     EXPECT_NE(result.output.find("kestrune-render: /proc/kestrune-render-test/040000.png: cannot write the file"),
               std::string::npos)
         << result.output;
+}
+
+TEST(RenderToolFrames, WithoutADisplayOneLineSaysToRenderUnderXvfb)
+{
+    const struct {
+        const char* environment;
+        const char* reason;
+    } cases[] = {
+        {"-u DISPLAY", "no X display (DISPLAY is not set)"},
+        {"DISPLAY=:9876", "cannot open the X display :9876"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        cTempFolder folder;
+        const cRun result = runShell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(c.environment) + " " +
+                                     tool + quickFrame + " --out " + folder.path);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "kestrune-render: " + std::string(c.reason) +
+                                     "; `xvfb-run -a kestrune-render ...` renders headless\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.file("040000.png")));
+    }
 }
 
 TEST(RenderToolVideo, WritesH264WithTheMusicAsAac)

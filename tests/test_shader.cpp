@@ -81,7 +81,7 @@ TEST_F(Programs, ValidTextsCompileQuietlyAndLeaveTheTargetOff)
         SCOPED_TRACE(program.name);
         const cShader shader = loadFile(program.name, program.text, program.target);
         EXPECT_NE(shader.id, 0u);
-        EXPECT_TRUE(shader.valid);
+        EXPECT_TRUE(shader.valid());
         EXPECT_EQ(shader.target, program.target);
         EXPECT_FALSE(glIsEnabled(program.target));
         GLint bound = 0;
@@ -95,7 +95,7 @@ TEST_F(Programs, ValidTextsCompileQuietlyAndLeaveTheTargetOff)
 TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
 {
     const cShader shader = loadFile("y.pso", misspeltFragmentProgram, GL_FRAGMENT_PROGRAM_ARB);
-    EXPECT_FALSE(shader.valid);
+    EXPECT_FALSE(shader.valid());
     EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
     ASSERT_EQ(messages.size(), 1u);
     std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
@@ -109,8 +109,8 @@ TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
 TEST_F(Programs, TheCallerChoosesTheTarget)
 {
     // The same fragment text is refused as a vertex program.
-    EXPECT_FALSE(loadFile("same.vso", fragmentProgram, GL_VERTEX_PROGRAM_ARB).valid);
-    EXPECT_TRUE(loadFile("same.pso", fragmentProgram, GL_FRAGMENT_PROGRAM_ARB).valid);
+    EXPECT_FALSE(loadFile("same.vso", fragmentProgram, GL_VERTEX_PROGRAM_ARB).valid());
+    EXPECT_TRUE(loadFile("same.pso", fragmentProgram, GL_FRAGMENT_PROGRAM_ARB).valid());
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -118,8 +118,8 @@ TEST_F(Programs, MissingOrEmptyFileIsRejected)
 {
     cShader missing;
     cShaderLoader().load(&missing, folder.file("absent.pso"), GL_FRAGMENT_PROGRAM_ARB);
-    EXPECT_FALSE(missing.valid);
-    EXPECT_FALSE(loadFile("empty.vso", "", GL_VERTEX_PROGRAM_ARB).valid);
+    EXPECT_FALSE(missing.valid());
+    EXPECT_FALSE(loadFile("empty.vso", "", GL_VERTEX_PROGRAM_ARB).valid());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].subject, folder.file("absent.pso"));
     EXPECT_EQ(messages[1].subject, folder.file("empty.vso"));
@@ -135,7 +135,7 @@ TEST_F(Programs, ShippedProgramsCompile)
             SCOPED_TRACE(name);
             cShader shader;
             cShaderLoader().load(&shader, entry.path().string(), target);
-            EXPECT_TRUE(shader.valid);
+            EXPECT_TRUE(shader.valid());
             ++programs;
         }
     }

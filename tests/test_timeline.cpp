@@ -25,10 +25,12 @@ class cRecordingPart : public cPart {
 public:
     cRecordingPart(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
     void prepare() override { log.push_back(name + ":prepare"); }
-    void draw(float time) override
+    void draw(const cFrameInput& input) override
     {
         log.push_back(name + ":draw");
-        times.push_back(time);
+        times.push_back(input.time);
+        partTimes.push_back(input.partTime);
+        if (asksSpectrum) level = input.spectrum->bins()[1];
         drawnWith.push_back(cGlState::current());
         if (mess) mess();
     }
@@ -37,6 +39,9 @@ public:
     std::string name;
     std::vector<std::string>& log;
     std::vector<float> times;
+    std::vector<float> partTimes;
+    bool asksSpectrum = false;
+    float level = 0.0f;
     std::vector<cGlState> drawnWith;
     void (*mess)() = nullptr;
 };
@@ -120,12 +125,59 @@ TEST_F(Timeline, LayersSortWithRegistrationOrderKeptAndAllPrepareBeforeDraw)
     EXPECT_EQ(framesLog(50.0f), expected);
 }
 
-TEST_F(Timeline, DrawGetsTheAbsoluteTime)
+TEST_F(Timeline, DrawGetsTheTimelinesTimeAndItsOwn)
 {
     cRecordingPart* part = add("late", 35550.0f, 40000.0f, 1);
+    cRecordingPart* early = add("early", 0.0f, 40000.0f, 1);
     demo.renderFrame(35550.0f);
-    demo.renderFrame(36000.0f);
-    EXPECT_EQ(part->times, (std::vector<float>{35550.0f, 36000.0f}));
+    demo.renderFrame(36000.5f);
+    EXPECT_EQ(part->times, (std::vector<float>{35550.0f, 36000.5f}));
+    EXPECT_EQ(part->partTimes, (std::vector<float>{0.0f, 450.5f}));
+    EXPECT_EQ(early->partTimes, (std::vector<float>{35550.0f, 36000.5f}));
+}
+
+// The spectrum is read from the soundtrack once a frame, at the first part that asks.
+TEST_F(Timeline, SpectrumIsReadOnceAFrameAtItsTimeAndOnlyWhenAsked)
+{
+    class cCountingSound : public cSoundtrack {
+    public:
+        int reads = 0;
+        double askedFor = -1.0;
+        void init(const std::string&) override {}
+        void play() override {}
+        void stop() override {}
+        void getSpectrum(double milliseconds, float* buffer) override
+        {
+            ++reads;
+            askedFor = milliseconds;
+            buffer[1] = static_cast<float>(reads);
+        }
+    } sound;
+    demo.music = &sound;
+    cRecordingPart* first = add("first", 0.0f, 100.0f, 1);
+    cRecordingPart* second = add("second", 0.0f, 100.0f, 2);
+    const struct { bool firstAsks, secondAsks; int reads; } cases[] = {
+        {false, false, 0}, {true, true, 1}, {false, true, 2}, {true, false, 3},
+    };
+    for (const auto& c : cases) {
+        first->asksSpectrum = c.firstAsks;
+        second->asksSpectrum = c.secondAsks;
+        const float time = 50.0f + static_cast<float>(c.reads);
+        demo.renderFrame(time);
+        EXPECT_EQ(sound.reads, c.reads);
+        if (c.firstAsks || c.secondAsks) {
+            EXPECT_EQ(sound.askedFor, time) << "the spectrum heard at the frame's time";
+        }
+        if (c.firstAsks) {
+            EXPECT_EQ(first->level, static_cast<float>(c.reads));
+        }
+        if (c.secondAsks) {
+            EXPECT_EQ(second->level, static_cast<float>(c.reads));
+        }
+    }
+    demo.music = nullptr;
+    demo.renderFrame(50.0f);
+    EXPECT_EQ(first->level, 0.0f) << "without a soundtrack the spectrum is silence";
 }
 
 TEST_F(Timeline, LoadDataSetsEveryPartUpOnceInOrderThenReportsCompletion)
@@ -223,7 +275,7 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         void init(const std::string&) override {}
         void play() override {}
         void stop() override {}
-        void getSpectrum(float*) override {}
+        void getSpectrum(double, float*) override {}
         std::optional<double> heardPosition() override
         {
             if (!withSound) return std::nullopt;
@@ -244,13 +296,14 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         EXPECT_GT(machine.system, 5000.0) << "ran to the length";
         ASSERT_GT(part->times.size(), 250u);
         EXPECT_TRUE(std::is_sorted(part->times.begin(), part->times.end()));
-        // Frame n is drawn after n swaps; from the first second on it shows what is heard.
+        // Frame n is drawn after n swaps and appears with the next; from the first second on it
+        // shows what is heard then. The clock's whole milliseconds blur the drawing time by one.
         double swapped = 0.0;
         for (std::size_t n = 0; n < part->times.size(); swapped += 1000.0 / 60.0, ++n) {
             if (n < 60) continue;
-            const double system = std::floor(swapped);
-            const double expected = withSound ? 1.001 * (swapped - 60.0) : system - cPictureClock::startWait;
-            ASSERT_NEAR(part->times[n], expected, withSound ? 16.0 : 0.1) << "frame " << n;
+            const double appears = swapped + 1000.0 / 60.0;
+            const double expected = withSound ? 1.001 * (appears - 60.0) : appears - cPictureClock::startWait;
+            ASSERT_NEAR(part->times[n], expected, withSound ? 3.0 : 1.5) << "frame " << n;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "parts/plain_tunnel.h"
 #include "parts/tube.h"
 #include "resources/mesh.h"
+#include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST(Tube, TooFewRingsOrSegmentsLeaveAnEmptyMesh)
         cMesh mesh;
         buildTube(mesh, size.first, size.second);
         shapeTube(mesh, size.first, size.second, 1.0f);
-        EXPECT_TRUE(mesh.empty());
+        EXPECT_FALSE(mesh.valid());
     }
 }
 
@@ -165,7 +166,7 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    tunnel.draw(100.0f);
+    drawAt(tunnel, 100.0f);
     EXPECT_NEAR(tunnel.mesh.texCoords[0].v, 0.1f, 1e-6f);
     const auto pixels = gl.readPixels();
     for (const auto& corner : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 47}, std::pair{63, 47}}) {
@@ -173,8 +174,8 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
     }
 
     // cLitTunnel before its first speed key uses that key's factor: P = 10850 x 0.00008.
-    tunnel1.draw(10850.0f);
+    drawAt(tunnel1, 10850.0f);
     EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 10850.0f * 0.00008f, 1e-5f);
-    tunnel1.draw(35085.0f);
+    drawAt(tunnel1, 35085.0f);
     EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 350.85f, 1e-3f);
 }

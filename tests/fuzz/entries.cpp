@@ -59,7 +59,7 @@ std::string fuzzMeshLoader(const std::uint8_t* data, std::size_t size)
 {
     cMesh mesh;
     cN3DLoader(&mesh, scratch().file(data, size));
-    if (mesh.empty()) return {};
+    if (!mesh.valid()) return {};
     for (std::uint64_t i = 0; i < std::uint64_t{mesh.triangleCount} * 3; ++i) {
         if (mesh.indices[i] >= mesh.vertexCount) return "a loaded triangle indexes past the vertices";
     }

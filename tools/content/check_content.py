@@ -19,7 +19,7 @@ PICTURES = ["_code.png", "_gfx.png", "_mzx.png", "acidtunnel.png", "cube.png", "
             "greetings.png", "labyrinth.png", "logo.png", "particle.png", "pyra777.png", "screen.png", "ski.png",
             "skreen.png", "skreenpart.png", "sunn.png", "tex_final.png", "texg.png", "tunnehl.png", "tunneltex.png"]
 MESHES = ["abs.N3D", "cube.N3D", "Daath.N3D", "eye.N3D", "ize.N3D", "pramid1.N3D", "pramid2.N3D"]
-TITLE = os.path.join("resources", "dialog", "title.bmp")
+TITLE = os.path.join("packaging", "title.bmp")
 COLOUR_TYPES = {0: ("grey", 1), 2: ("RGB", 3), 4: ("grey+alpha", 2), 6: ("RGBA", 4)}
 MAX_TRIANGLES = 30000
 

@@ -4,7 +4,7 @@
 on the dark ink of the demo's palette.
 
 Run from anywhere: /usr/bin/python3 tools/content/icon.py
-Writes resources/desktop/kestrune.png (128 x 128) from datas/logo.png.
+Writes packaging/kestrune.png (128 x 128) from datas/logo.png.
 """
 import os
 
@@ -12,7 +12,7 @@ from PIL import Image, ImageDraw
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LOGO = os.path.join(ROOT, "datas", "logo.png")
-ICON = os.path.join(ROOT, "resources", "desktop", "kestrune.png")
+ICON = os.path.join(ROOT, "packaging", "kestrune.png")
 SIZE = 128
 INK = (5, 0, 13, 255)
 # The first letter with its glow, as laid out by titles.makeLogo on the 1024 x 512 canvas.

@@ -50,7 +50,7 @@ OUTPUTS = {
 
 def outputPath(name):
     if name == "title.bmp":
-        return os.path.join(ROOT, "resources", "dialog", name)
+        return os.path.join(ROOT, "packaging", name)
     return os.path.join(DATAS, name)
 
 

@@ -258,6 +258,7 @@ public:
 
     void open()
     {
+        requireDisplay();
         std::string error;
         demo.dataFolder = locateDataFolder(options.data, "kestrune-render");
         demo.setDisplayMode(options.width, options.height, 0, false);
@@ -283,11 +284,7 @@ public:
         SDL_Quit();
     }
 
-    void draw(double time)
-    {
-        music.setTime(time);
-        demo.renderFrame(static_cast<float>(time));
-    }
+    void draw(double time) { demo.renderFrame(static_cast<float>(time)); }
 
     void render(double time)
     {
@@ -359,6 +356,18 @@ public:
     }
 
 private:
+    // The GL context needs an X display. Without one SDL would try its display-less drivers and
+    // fail with words about EGL, which tell no one what to do; Xvfb gives any machine a display.
+    static void requireDisplay()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        const char* display = std::getenv("DISPLAY");
+        const std::string which = display && *display ? std::string("cannot open the X display ") + display
+                                                       : std::string("no X display (DISPLAY is not set)");
+        fail(1, which + "; `xvfb-run -a kestrune-render ...` renders headless");
+    }
+
     const cOptions& options;
     cMainDemo demo;
     cTrackSpectrum music;

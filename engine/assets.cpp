@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The asset registry: every marked file of the data folder is loaded once at start-up and
-// filed under its bare name. The registry owns the objects for the rest of the run.
+#include "engine/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
 #include "base/ordered_work.h"
 #include "base/report.h"
-#include "engine/demo.h"
-#include "engine/part.h"
-#include "engine/platform.h"
 #include "resources/folder_scan.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"
 #include "resources/png_loader.h"
 #include "resources/shader.h"
 #include "resources/texture.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <system_error>
 
 namespace {
 
@@ -57,46 +53,29 @@ void decodeFile(cDecodedFile& file, int maxSide)
     }
 }
 
-// Files a new program under the name and compiles the file. On a driver without the program
-// extension nothing of it is called: the file is skipped, said once per load.
-void loadProgram(std::map<std::string, cShader*>& shaders, const std::string& name, const std::string& path,
-                 GLenum target, bool& skipReported)
-{
-    if (!programTargetSupported(target)) {
-        if (!skipReported) {
-            report(cSeverity::warning, path, "the driver offers no ARB assembly programs; program files are skipped");
-        }
-        skipReported = true;
-        return;
-    }
-    cShader*& entry = shaders[name];
-    // A name marked twice keeps only its second program.
-    delete entry;
-    entry = new cShader();
-    cShaderLoader().load(entry, path, target);
-}
-
 }  // namespace
 
-// The data folder's files, read and decoded ahead by workers until loadData takes them.
+// The data folder's files, read and decoded ahead by workers until load takes them.
 struct cAssetDecoding {
     std::vector<std::string> names;
     std::vector<cDecodedFile> files;
     std::unique_ptr<cOrderedWork> work;
 };
 
-void cAssetDecodingEnd::operator()(cAssetDecoding* decoding) const { delete decoding; }
+cAssets::cAssets() = default;
+cAssets::~cAssets() = default;
 
-void cDemo::startLoading()
+void cAssets::startLoading(const std::string& newFolder)
 {
     if (decoding) return;
-    decoding.reset(new cAssetDecoding());
-    decoding->names = listAssetNames(dataFolder);
+    folder = newFolder;
+    decoding = std::make_unique<cAssetDecoding>();
+    decoding->names = listAssetNames(folder);
     std::vector<cDecodedFile>& files = decoding->files;
     files.resize(decoding->names.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].kinds = assetKinds(decoding->names[i]);
-        files[i].path = dataFolder + "/" + decoding->names[i];
+        files[i].path = folder + "/" + decoding->names[i];
     }
     // Without a GL context yet, pictures are decoded up to the largest side any driver takes;
     // the driver's own limit is held against them when they are uploaded.
@@ -105,28 +84,25 @@ void cDemo::startLoading()
         cOrderedWork::defaultThreads());
 }
 
-bool cDemo::loadData()
+bool cAssets::load(const std::function<bool()>& stopped, const std::function<void(float)>& progress)
 {
-    startLoading();
     const std::vector<std::string>& names = decoding->names;
     // With nothing to load, one line says so instead of one per name the parts ask for; a
     // missing folder was already reported by whoever looked for it.
-    assetsAbsent = names.empty();
+    absent = names.empty();
     std::error_code folderError;
-    if (assetsAbsent && std::filesystem::exists(dataFolder, folderError)) {
-        report(cSeverity::warning, dataFolder, "no asset files; the production plays without them");
+    if (absent && std::filesystem::exists(folder, folderError)) {
+        report(cSeverity::warning, folder, "no asset files; the production plays without them");
     }
     const unsigned total = static_cast<unsigned>(names.size()) + 1;
     unsigned done = 0;
-    bool programSkipReported = false;
+    bool programSkipSaid = false;
     std::vector<cDecodedFile>& files = decoding->files;
     const bool anyPicture =
         std::any_of(files.begin(), files.end(), [](const cDecodedFile& file) { return file.kinds.texture; });
     const int maxSide = anyPicture ? maxPictureSide() : defaultMaxPictureSide;
-    // GL objects are made here, in listing order, so texture names and everything drawn from
-    // them stay as they were.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (loadingStopped()) {
+        if (stopped()) {
             decoding.reset();
             return false;
         }
@@ -142,58 +118,68 @@ bool cDemo::loadData()
                                     " a side)";
                 file.picture = cDecodedPicture();
             }
-            cTexture* texture = new cTexture();
-            textures[name] = texture;
+            cTexture* texture = addTexture(name, std::make_unique<cTexture>());
             if (file.pictureError.empty()) uploadPicture(texture, file.picture);
             else report(cSeverity::warning, path, file.pictureError);
             // The file and the reason are said; look-ups need not name it again.
-            if (texture->id == 0) reportedMissing.push_back(name);
+            if (!texture->valid()) said.push_back(name);
         }
         if (kinds.mesh) {
-            cMesh* mesh = file.mesh.release();
-            meshes[name] = mesh;
+            cMesh* mesh = addMesh(name, std::move(file.mesh));
             if (!file.meshError.empty()) report(cSeverity::warning, path, file.meshError);
-            if (mesh->empty()) reportedMissing.push_back(name);
+            if (!mesh->valid()) said.push_back(name);
             mesh->upload();
         }
-        if (kinds.vertexProgram) loadProgram(shaders, name, path, GL_VERTEX_PROGRAM_ARB, programSkipReported);
-        if (kinds.fragmentProgram) loadProgram(shaders, name, path, GL_FRAGMENT_PROGRAM_ARB, programSkipReported);
+        if (kinds.vertexProgram) loadProgram(name, path, GL_VERTEX_PROGRAM_ARB, programSkipSaid);
+        if (kinds.fragmentProgram) loadProgram(name, path, GL_FRAGMENT_PROGRAM_ARB, programSkipSaid);
         ++done;
-        showProgress(static_cast<float>(static_cast<double>(done) / total));
+        progress(static_cast<float>(static_cast<double>(done) / total));
     }
     decoding.reset();
-    if (loadingStopped()) return false;
-    for (cPart* part : parts) part->setup();
-    showProgress(static_cast<float>(static_cast<double>(done + 1) / total));
-    return !loadingStopped();
+    return true;
 }
 
-bool cDemo::loadingStopped()
+// On a driver without the program extension nothing of it is called: the file is skipped,
+// said once per load.
+void cAssets::loadProgram(const std::string& name, const std::string& path, unsigned target, bool& skipSaid)
 {
-    // Escape, the close button or a stop signal end the loading too, between two files.
-    if (window) window->handleEvents();
-    return stopRequested;
+    if (!programTargetSupported(target)) {
+        if (!skipSaid) {
+            report(cSeverity::warning, path, "the driver offers no ARB assembly programs; program files are skipped");
+        }
+        skipSaid = true;
+        return;
+    }
+    // A name marked twice keeps only its second program.
+    cShaderLoader().load(addProgram(name, std::make_unique<cShader>()), path, target);
 }
 
-void cDemo::reportMissing(const std::string& name)
+cTexture* cAssets::addTexture(const std::string& name, std::unique_ptr<cTexture> texture)
 {
-    if (assetsAbsent || std::find(reportedMissing.begin(), reportedMissing.end(), name) != reportedMissing.end()) return;
-    reportedMissing.push_back(name);
-    report(cSeverity::warning, dataFolder + "/" + name, "missing or unreadable; what needs it is left out");
+    return (textureFiles[name] = std::move(texture)).get();
 }
 
-cTexture* cDemo::findTexture(const std::string& name)
+cMesh* cAssets::addMesh(const std::string& name, std::unique_ptr<cMesh> mesh)
 {
-    cTexture* texture = textures[name];
-    if (texture && texture->id != 0) return texture;
-    reportMissing(name);
+    return (meshFiles[name] = std::move(mesh)).get();
+}
+
+cShader* cAssets::addProgram(const std::string& name, std::unique_ptr<cShader> program)
+{
+    return (programFiles[name] = std::move(program)).get();
+}
+
+template <class cAsset>
+cAsset* cAssets::find(const std::map<std::string, std::unique_ptr<cAsset>>& files, const std::string& name)
+{
+    const auto entry = files.find(name);
+    if (entry != files.end() && entry->second && entry->second->valid()) return entry->second.get();
+    if (absent || std::find(said.begin(), said.end(), name) != said.end()) return nullptr;
+    said.push_back(name);
+    report(cSeverity::warning, folder + "/" + name, "missing or unreadable; what needs it is left out");
     return nullptr;
 }
 
-cMesh* cDemo::findMesh(const std::string& name)
-{
-    cMesh* mesh = meshes[name];
-    if (mesh && !mesh->empty()) return mesh;
-    reportMissing(name);
-    return nullptr;
-}
+cTexture* cAssets::findTexture(const std::string& name) { return find(textureFiles, name); }
+
+cMesh* cAssets::findMesh(const std::string& name) { return find(meshFiles, name); }
