@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include <GL/glew.h>
 #include <SDL.h>
 
 #include "app/options.h"
+#include "app/process_memory.h"
 #include "base/output_file.h"
 #include "base/report.h"
 #include "engine/demo.h"
@@ -62,20 +62,6 @@ bool cBenchmarkWatch::finish(cDemo& demo, const cPlayerOptions& options) const
     if (writeWholeFile(options.benchmarkOut, benchmarkJson(setup, result), error)) return true;
     report(cSeverity::error, "", error);
     return false;
-}
-
-double peakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmHWM:") {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-    }
-    return 0.0;
 }
 
 double processorMilliseconds()

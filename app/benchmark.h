@@ -30,6 +30,3 @@ private:
 
 // The processor time all the process's threads have spent, in milliseconds.
 double processorMilliseconds();
-
-// The process's resident high-water mark (VmHWM) in megabytes, 0 when the system does not say.
-double peakResidentMegabytes();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/executable_path.h"
 #include "base/report.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +29,7 @@ cDataSearch thisProcessSearch(const std::string& option)
     cDataSearch search;
     search.option = option;
     if (const char* value = std::getenv("KESTRUNE_DATA")) search.environment = value;
-    std::error_code code;
-    search.executable = fs::read_symlink("/proc/self/exe", code).string();
+    search.executable = executablePath();
     search.buildFolder = KESTRUNE_BUILD_FOLDER;
     search.sourceData = KESTRUNE_SOURCE_DATA;
     return search;

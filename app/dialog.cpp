@@ -13,8 +13,8 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/x.H>
 
+#include "app/desktop.h"
 #include "app/faults.h"
 #include "base/report.h"
 
@@ -86,26 +86,6 @@ void runPressed(Fl_Widget*, void* data)
 void cancelPressed(Fl_Widget*, void* data)
 {
     static_cast<cDialogState*>(data)->window->hide();
-}
-
-// FLTK keeps borderless windows off the task bar; the dialog is the program's only window
-// then, so it takes the entry back: before the window manager reads the state, or by asking it.
-void showOnTaskBar(Fl_Window* window)
-{
-    const Window id = fl_xid(window);
-    const Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
-    XDeleteProperty(fl_display, id, state);
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = state;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_SKIP_TASKBAR", False));
-    event.xclient.data.l[3] = 1;  // from a normal application
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(fl_display);
 }
 
 // FLTK reads a trailing "@..." in a label as a symbol name; doubling shows the sign itself.
@@ -222,6 +202,6 @@ std::optional<cDialogChoice> showDialog(const cModeList& modes, bool fullscreen)
     // The picture's server-side copy goes before the connection it lives on.
     window.reset();
     picture.reset();
-    fl_close_display();
+    closeDialogDesktop();
     return choice;
 }

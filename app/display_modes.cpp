@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "app/desktop.h"
+
 namespace {
 // X11 reports its 4-byte pixels as depth 24; those are the 32-bit modes elsewhere.
 bool is32Bit(const cDisplayMode& mode)
@@ -22,8 +24,13 @@ bool sameRow(const cDisplayMode& a, const cDisplayMode& b)
 
 std::string rowText(const cDisplayMode& mode)
 {
+    // A display that knows no rate (a virtual one, Wine's) gets the size alone.
     char text[64];
-    std::snprintf(text, sizeof text, "%dx%d@%d Hz", mode.width, mode.height, mode.refreshRate);
+    if (mode.refreshRate > 0) {
+        std::snprintf(text, sizeof text, "%dx%d@%d Hz", mode.width, mode.height, mode.refreshRate);
+    } else {
+        std::snprintf(text, sizeof text, "%dx%d", mode.width, mode.height);
+    }
     return text;
 }
 
@@ -95,11 +102,9 @@ bool enumerateModes(cModeList& list, std::string& error)
 {
     // SDL's video stays open for the window: a bare X server resets when its last client
     // leaves, and a dialog or window opening during that reset would find no display.
-    // The dialog draws through X11, so only an X display will do: without one SDL would fall
-    // back to its invisible offscreen driver (SDL_VIDEODRIVER still overrides this).
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const std::string missing = chooseDialogDesktop();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: no X display (") + SDL_GetError() + ")";
+        error = "cannot open a window: " + missing + " (" + SDL_GetError() + ")";
         return false;
     }
     std::vector<cDisplayMode> platformModes;

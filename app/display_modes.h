@@ -26,7 +26,7 @@ struct cModeRequest {
 
 struct cModeList {
     std::vector<cDisplayMode> modes;
-    // Row texts, "%dx%d@%d Hz", one per mode.
+    // Row texts, "%dx%d@%d Hz" one per mode, or "%dx%d" for a mode whose rate is unknown (0).
     std::vector<std::string> rows;
     int selected = 0;
     // The row added for a window of a size the display does not offer, -1 when none.

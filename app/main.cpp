@@ -2,19 +2,20 @@
 // Entry point: read the command line, take the mode from the dialog or from the options alone,
 // find the assets, configure the one demo object with the script, run it.
 #include <cstdio>
-#include <malloc.h>
 #include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "app/benchmark.h"
+#include "app/console.h"
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
 #include "app/faults.h"
 #include "app/music.h"
 #include "app/options.h"
+#include "app/process_memory.h"
 #include "app/timer.h"
 #include "app/window.h"
 #include "base/report.h"
@@ -71,10 +72,9 @@ int refuseMode(const std::string& error)
 
 int main(int argc, char** argv)
 {
+    useCallersConsole();
     setReportProgram("kestrune");
-    // Large blocks (decoded pictures and their levels while loading) get mappings of their own,
-    // given back to the system when freed, instead of staying behind in the heaps as holes.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    giveLargeBlocksBack();
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "app/server_latency.h"
 #include "base/recent_median.h"
 #include "engine/platform.h"
 #include "engine/spectrum.h"
 
-struct _Mix_Music;
 union SDL_Event;
 
 // One at a time: the mixer and its output device are process-wide.
@@ -57,7 +58,9 @@ private:
 
     double audioDelay = 0.0;
     bool deviceOpen = false;
-    _Mix_Music* stream = nullptr;
+    // The type's tag differs between SDL_mixer versions, hence the header rather than a
+    // declaration of it.
+    Mix_Music* stream = nullptr;
     cSpectrumAnalyser analyser;
     cServerLatency server;
     // Written by the audio thread after each mix of the track (and by the server's readings),

@@ -5,12 +5,16 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "base/platform_files.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 struct cUnfinished {
@@ -27,17 +31,8 @@ cUnfinished& unfinished()
 
 std::string folderOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Renaming is only durable once the folder's entry is on disk too.
-void syncFolder(const std::string& path)
-{
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    fsync(folder);
-    ::close(folder);
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? "." : folder.string();
 }
 }
 
@@ -54,28 +49,27 @@ bool cOutputFile::open(const std::string& path, std::string& error)
 {
     abandon();
     // Found now rather than at the rename, after all the work.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    std::error_code code;
+    if (fs::is_directory(path, code)) {
         error = path + ": cannot write the file: " + plainCause(EISDIR);
         return false;
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    const fs::path wanted = path;
+    const fs::path name = wanted.filename();
+    const std::string stem = name.stem().string();
+    const std::string extension = name.extension().string();
     static std::atomic<unsigned> serial{0};
     const auto now = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = prefix + "." + stem + "-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(serial++) + "-" + std::to_string(now % 100000) + extension;
+        const std::string hidden = "." + stem + "-" + std::to_string(processId()) + "-" + std::to_string(serial++) +
+                                   "-" + std::to_string(now % 100000) + extension;
+        const std::string candidate = (wanted.parent_path() / hidden).string();
         std::lock_guard<std::mutex> hold(unfinished().lock);
-        // 0666 less the umask: the finished file gets the permissions of any new file.
-        const int opened = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (opened < 0 && errno == EEXIST) continue;
-        if (opened < 0) {
-            error = path + ": cannot write the file: " + plainCause(errno);
+        int opened = -1;
+        const int cause = createNewFile(candidate, opened);
+        if (cause == EEXIST) continue;
+        if (cause != 0) {
+            error = path + ": cannot write the file: " + plainCause(cause);
             return false;
         }
         unfinished().paths.insert(candidate);
@@ -91,14 +85,14 @@ bool cOutputFile::open(const std::string& path, std::string& error)
 bool cOutputFile::commit(std::string& error)
 {
     int cause = 0;
-    if (fsync(file) != 0) cause = errno;
+    cause = flushToDisk(file);
     if (::close(file) != 0 && cause == 0) cause = errno;
     file = -1;
     {
         // Only the rename is guarded: a signal must not wait for a slow disk's flush.
         std::lock_guard<std::mutex> hold(unfinished().lock);
-        if (cause == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) cause = errno;
-        if (cause != 0) ::unlink(temporary.c_str());
+        if (cause == 0) cause = replaceFile(temporary, target);
+        if (cause != 0) std::remove(temporary.c_str());
         unfinished().paths.erase(temporary);
         temporary.clear();
     }
@@ -106,7 +100,8 @@ bool cOutputFile::commit(std::string& error)
         error = target + ": cannot write the file: " + plainCause(cause);
         return false;
     }
-    syncFolder(target);
+    // Renaming is only durable once the folder's entry is on disk too.
+    flushFolder(folderOf(target));
     return true;
 }
 
@@ -116,7 +111,7 @@ void cOutputFile::abandon()
     file = -1;
     if (temporary.empty()) return;
     std::lock_guard<std::mutex> hold(unfinished().lock);
-    ::unlink(temporary.c_str());
+    std::remove(temporary.c_str());
     unfinished().paths.erase(temporary);
     temporary.clear();
 }
@@ -125,7 +120,7 @@ void abandonUnfinishedOutputs()
 {
     cUnfinished& state = unfinished();
     state.lock.lock();
-    for (const std::string& path : state.paths) ::unlink(path.c_str());
+    for (const std::string& path : state.paths) std::remove(path.c_str());
     state.paths.clear();
     // Kept locked: the process is ending, and nothing may be renamed into place any more.
 }

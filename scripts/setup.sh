@@ -7,6 +7,7 @@
 #   setup.sh --package  also what making and checking the release packages needs
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
+#   setup.sh --windows  also the Windows cross-compiler and Wine, which run the Windows build
 #   setup.sh --sync   also a sound server and the recording tools of scripts/sync-check.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,12 +30,14 @@ for option in "$@"; do
       packages+=("${packaging[@]}") ;;
     --bench)
       packages+=(openbox) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xz-utils zip) ;;
     --sync)
       packages+=(xvfb xauth pulseaudio pulseaudio-utils ffmpeg python3 python3-numpy) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --package, --bench, --tools or --sync)" >&2
+      echo "setup: unknown option $option (expected --test, --package, --bench, --tools, --sync or --windows)" >&2
       exit 2 ;;
   esac
 done

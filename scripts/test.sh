@@ -12,7 +12,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$root/scripts/build.sh"
 cd "$root/build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+# The Wine tests wait for the Windows build, at the end.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" -LE wine
 # Then the same suite and a span of the production under AddressSanitizer and
 # UndefinedBehaviorSanitizer; KESTRUNE_SKIP_SANITIZERS=1 leaves that out.
 if [ "${KESTRUNE_SKIP_SANITIZERS:-0}" != 1 ]; then "$root/tests/sanitizer/run.sh"; fi
@@ -29,4 +30,16 @@ if [ "${KESTRUNE_SKIP_MEMORY:-0}" != 1 ]; then
   fi
   echo "memory check: a 1 KiB leak per frame is caught"
   /usr/bin/python3 "${growth[@]}"
+fi
+# Last, the Windows build: its tests run as Windows programs under Wine, then the tests that
+# hold its programs against this build's. KESTRUNE_SKIP_WINDOWS=1 leaves this out.
+if [ "${KESTRUNE_SKIP_WINDOWS:-0}" != 1 ]; then
+  "$root/scripts/build-windows.sh"
+  windows="${KESTRUNE_WINDOWS_BUILD_DIR:-$root/build-windows}/program"
+  export KESTRUNE_WINDOWS_PROGRAMS="$windows"
+  # The Wine folder is made before the tests, whose listing through Wine has a time limit.
+  "$root/scripts/wine-run.sh" cmd /c exit
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+    'cd "$1" && ctest --output-on-failure -j "$(nproc)" && cd "$2" && ctest --output-on-failure -L wine' \
+    - "$windows" "$root/build"
 fi

@@ -85,10 +85,12 @@ TEST_F(DataSearch, NothingFoundNamesEveryPlaceSearched)
     EXPECT_EQ(message.rfind("no asset folder; searched ", 0), 0u) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     const fs::path work = fs::path(root.path) / "work";
+    // As the message shows them: normal form, with the system's own separators.
+    const auto shown = [](const fs::path& path) { return path.lexically_normal().string(); };
     for (const std::string& place :
-         {folders.at("option").string() + " (--data)", folders.at("environment").string() + " (KESTRUNE_DATA)",
-          (work / "datas").string() + " (working directory)", (fs::path(root.path) / "build/datas").string(),
-          folders.at("installed").string() + " (installed)", folders.at("source").string() + " (source tree)"}) {
+         {shown(folders.at("option")) + " (--data)", shown(folders.at("environment")) + " (KESTRUNE_DATA)",
+          shown(work / "datas") + " (working directory)", shown(fs::path(root.path) / "build/datas"),
+          shown(folders.at("installed")) + " (installed)", shown(folders.at("source")) + " (source tree)"}) {
         EXPECT_NE(message.find(place), std::string::npos) << place << "\n" << message;
     }
 }

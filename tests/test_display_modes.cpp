@@ -43,7 +43,9 @@ const cModeCase modeCases[] = {
     {"16-, 15-, 8- and packed 24-bit modes are never listed",
      {{800, 600, 16, 2, 60}, {800, 600, 15, 2, 60}, {1024, 768, 8, 1, 60}, {1024, 768, 24, 3, 60},
       x11Depth24(1280, 1024, 0)},
-     std::nullopt, {"1280x1024@0 Hz"}, 0},
+     std::nullopt, {"1280x1024"}, 0},
+    {"a mode whose rate is unknown is listed by its size alone",
+     {argb(1280, 1024, 0), argb(800, 600, 60)}, std::nullopt, {"800x600@60 Hz", "1280x1024"}, 0},
     {"without an 800- or 1024-wide row the first, smallest, is selected",
      {argb(1920, 1080, 60), argb(640, 480, 60)}, std::nullopt, {"640x480@60 Hz", "1920x1080@60 Hz"}, 0},
     {"modes differing only in refresh rate are separate rows",
@@ -51,7 +53,7 @@ const cModeCase modeCases[] = {
     {"no mode at all falls back to the desktop",
      {}, x11Depth24(1920, 1080, 60), {"1920x1080@60 Hz"}, 0},
     {"no 32-bit mode falls back to the desktop",
-     {{800, 600, 16, 2, 60}}, argb(1366, 768, 0), {"1366x768@0 Hz"}, 0},
+     {{800, 600, 16, 2, 60}}, argb(1366, 768, 0), {"1366x768"}, 0},
 };
 }
 
@@ -89,7 +91,7 @@ TEST(DisplayModes, ARequestSelectsItsRowAddsOneForAWindowAndIsRefusedFullScreenW
 {
     const std::vector<cDisplayMode> platform = {argb(1152, 864, 0), argb(1024, 768, 75), argb(1024, 768, 60),
                                                 argb(640, 480, 60)};
-    const std::string offered = "(it offers 640x480@60 Hz, 1024x768@60 Hz, 1024x768@75 Hz, 1152x864@0 Hz)";
+    const std::string offered = "(it offers 640x480@60 Hz, 1024x768@60 Hz, 1024x768@75 Hz, 1152x864)";
     const struct {
         cModeRequest request;
         bool fullscreen;
@@ -99,8 +101,8 @@ TEST(DisplayModes, ARequestSelectsItsRowAddsOneForAWindowAndIsRefusedFullScreenW
         {{1024, 768, 0}, false, "1024x768@75 Hz", -1},
         {{1024, 768, 60}, true, "1024x768@60 Hz", -1},
         {{640, 480, 0}, true, "640x480@60 Hz", -1},
-        {{1152, 864, 0}, true, "1152x864@0 Hz", -1},
-        {{800, 600, 0}, false, "800x600@0 Hz", 1},
+        {{1152, 864, 0}, true, "1152x864", -1},
+        {{800, 600, 0}, false, "800x600", 1},
         {{1024, 768, 85}, false, "1024x768@85 Hz", 3},
         {{1024, 768, 85}, true, "the display offers no 1024x768@85 Hz mode for full screen ", -1},
         {{800, 600, 0}, true, "the display offers no 800x600 mode for full screen ", -1},

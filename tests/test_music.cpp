@@ -31,7 +31,7 @@ constexpr double toneHertz = 440.0;
 // 440 Hz lies between bins 10 and 11, nearer 10.
 constexpr int toneBin = 10;
 
-void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+void useDriver(const char* name) { SDL_setenv("SDL_AUDIODRIVER", name, 1); }
 
 // Polls until the condition holds; the bound only keeps a broken build from hanging the suite.
 bool eventually(const std::function<bool()>& condition)
@@ -135,9 +135,12 @@ std::vector<std::size_t> risingCrossings(const std::vector<std::int16_t>& sample
 
 TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "SDL's disk driver on Windows shares its file with no reader until the device closes";
+#endif
     const std::string capture = testing::TempDir() + "music_capture_" + std::to_string(getpid()) + ".raw";
     useDriver("disk");
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     // Two and a half passes of the one-second fixture: two loop joins.
     const std::size_t wanted = std::size_t(2.5 * rate);
     {

@@ -44,11 +44,11 @@ const cStartCase startCases[] = {
      "\nkestrune: --data /nonexistent/kestrune is not a folder; using "},
     {"--mode selects a row of its own in the dialog", {"--windowed", "--mode", "640x480"}, "Return", 640, 480, 0, ""},
     {"a full-screen mode the display lacks, without the dialog", {"--no-dialog", "--fullscreen", "--mode", "640x480"},
-     nullptr, -1, -1, 2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864@"},
+     nullptr, -1, -1, 2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
     {"a full-screen mode the display lacks, before the dialog", {"--fullscreen", "--mode", "640x480"}, nullptr, -1, -1,
-     2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864@"},
+     2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
     {"\"Fullscreen\" ticked on the row added for a window", {"--mode", "640x480"}, "Tab Tab Tab space Return", -1, -1, 2,
-     "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864@"},
+     "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
 };
 }
 

@@ -167,7 +167,7 @@ std::string fuzzAssetNames(const std::uint8_t* data, std::size_t size)
     std::error_code error;
     fs::remove_all(folder, error);
     fs::create_directories(folder, error);
-    if (std::FILE* file = std::fopen((folder / name).c_str(), "wb")) std::fclose(file);
+    if (std::FILE* file = std::fopen((folder / name).string().c_str(), "wb")) std::fclose(file);
     const std::vector<std::string> names = listAssetNames(folder.string());
     if (names != (kinds.any() ? std::vector<std::string>{name} : std::vector<std::string>{})) {
         return "listAssetNames does not list exactly the marked file";

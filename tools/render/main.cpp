@@ -6,14 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
-#include <pthread.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +23,8 @@
 #include "engine/main_demo.h"
 #include "parts/script.h"
 #include "resources/frame_target.h"
+#include "tools/render/heap_use.h"
+#include "tools/render/stop_watch.h"
 #include "tools/render/track_spectrum.h"
 #include "tools/render/video_pipe.h"
 
@@ -116,29 +114,13 @@ void abandonOutputs()
     std::exit(code);
 }
 
-// SIGINT, SIGTERM and SIGHUP are blocked in every thread (the window library's and the GL
-// driver's inherit the mask) and taken here instead, so the render ends at once in any phase:
-// the frame in flight is abandoned, whatever a handler installed by the window library would do.
-// A hangup the caller ignores (nohup) stays ignored, so a render can outlive its terminal;
-// SIGINT is taken even when a script's background job starts with it ignored, as asked for.
-void startSignalWatch()
+// Whatever the phase, an early end leaves no partial file and no ffmpeg.
+[[noreturn]] void endOnStop(int signal)
 {
-    sigset_t endings;
-    sigemptyset(&endings);
-    sigaddset(&endings, SIGINT);
-    sigaddset(&endings, SIGTERM);
-    struct sigaction hangup {};
-    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) sigaddset(&endings, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
-    std::thread([endings] {
-        int signal = 0;
-        while (sigwait(&endings, &signal) != 0) {
-        }
-        abandonOutputs();
-        endProgressLine();
-        report(cSeverity::error, "kestrune-render", "interrupted");
-        _exit(128 + signal);
-    }).detach();
+    abandonOutputs();
+    endProgressLine();
+    report(cSeverity::error, "kestrune-render", "interrupted");
+    _exit(128 + signal);
 }
 
 double parseNumber(const std::string& text, const char* option)
@@ -325,9 +307,8 @@ public:
             if (options.passes == 1) {
                 std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
             } else {
-                const struct mallinfo2 heap = mallinfo2();
                 std::fprintf(stderr, "wrote %s%s (pass %d, heap in use %zu KiB)\n", options.out.c_str(), name,
-                             pass + 1, (heap.uordblks + heap.hblkhd) / 1024);
+                             pass + 1, heapInUse() / 1024);
             }
         };
         // Every frame of the grid is drawn so stateful parts evolve as at that frame rate; a listed
@@ -397,7 +378,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    startSignalWatch();
+    watchForStop(endOnStop);
     const cOptions options = parseOptions(argc, argv);
     cRenderer renderer(options);
     renderer.open();

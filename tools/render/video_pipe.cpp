@@ -3,20 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <mutex>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/report.h"
-
-extern char** environ;
+#include "tools/render/writer_process.h"
 
 namespace {
 std::string number(double value)
@@ -24,40 +17,6 @@ std::string number(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
-}
-
-// The one ffmpeg of the process, so a thread ending the process can end it too.
-struct cWriter {
-    std::mutex lock;
-    pid_t child = -1;
-};
-
-// Never destroyed: a thread ending the process may hold the lock while exit runs.
-cWriter& writer()
-{
-    static cWriter& state = *new cWriter;
-    return state;
-}
-
-// Waits for ffmpeg to end and collects it; the exit status, or -1 when it was killed.
-int waitForWriter()
-{
-    pid_t child;
-    {
-        std::lock_guard<std::mutex> hold(writer().lock);
-        child = writer().child;
-    }
-    if (child < 0) return -1;
-    // Waits without collecting, so the id stays ffmpeg's until it is cleared under the lock.
-    siginfo_t ended{};
-    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    }
-    std::lock_guard<std::mutex> hold(writer().lock);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    writer().child = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string readAll(int file)
@@ -94,24 +53,9 @@ bool isVideoPreset(const std::string& name)
     return false;
 }
 
-void endVideoWriter()
-{
-    writer().lock.lock();
-    // Kept locked: the process is ending, and no ffmpeg may start any more.
-    const pid_t child = writer().child;
-    if (child < 0) return;
-    kill(child, SIGKILL);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    writer().child = -1;
-}
-
 cVideoPipe::~cVideoPipe()
 {
-    {
-        std::lock_guard<std::mutex> hold(writer().lock);
-        if (writer().child >= 0) kill(writer().child, SIGKILL);
-    }
+    killWriter();
     // With ffmpeg gone, the feeding thread's next write fails at once and it ends.
     stopFeeding();
     if (input >= 0) ::close(input);
@@ -140,52 +84,13 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
     arguments.insert(arguments.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", settings.preset, "-crf",
                                        std::to_string(settings.crf), "-pix_fmt", "yuv420p", "-movflags", "+faststart",
                                        output.temporaryPath()});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     // ffmpeg's messages are kept and shown after ours, which say the cause in plain words.
-    messages = memfd_create("ffmpeg messages", MFD_CLOEXEC);
-    int ends[2];
-    if (messages < 0 || pipe2(ends, O_CLOEXEC) != 0) {
-        error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, messages, STDERR_FILENO);
-    // Its own process group, so a terminal's Ctrl+C reaches the renderer only, which then
-    // ends ffmpeg itself; the signals the renderer blocks, and the broken pipe it ignores,
-    // act normally on it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    int spawned;
-    {
-        std::lock_guard<std::mutex> hold(writer().lock);
-        spawned = posix_spawnp(&writer().child, "ffmpeg", &actions, &attributes, argv.data(), environ);
-        if (spawned != 0) writer().child = -1;
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[0]);
-    if (spawned != 0) {
-        ::close(ends[1]);
-        error = std::string("cannot run ffmpeg (") + std::strerror(spawned) + "); install it for --video";
+    const int cause = startWriter(arguments, input, messages);
+    if (cause != 0) {
+        error = std::string("cannot run ffmpeg (") + std::strerror(cause) + "); install it for --video";
         output.abandon();
         return false;
     }
-    input = ends[1];
-    // A dying ffmpeg must show up as a failed write with a message, not kill the renderer.
-    std::signal(SIGPIPE, SIG_IGN);
     // Three frames in flight keep ffmpeg busy through a slow frame without holding much memory.
     slots.assign(3, std::vector<unsigned char>(static_cast<std::size_t>(settings.width) *
                                                static_cast<std::size_t>(settings.height) * 4));
@@ -281,7 +186,7 @@ std::string cVideoPipe::failure(const std::string& what)
     waitForWriter();
     output.abandon();
     const std::string said = readAll(messages);
-    for (int cause : {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EIO}) {
+    for (int cause : fileWriteCauses) {
         if (said.find(std::strerror(cause)) != std::string::npos) {
             return path + ": cannot write the video: " + plainCause(cause);
         }

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "app/console.h"
+
+void useCallersConsole()
+{
+}
