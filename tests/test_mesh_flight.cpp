@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/demo.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 #include "parts/orbit_flight.h"
 #include "parts/pyramids.h"
 #include "parts/spinning_eye.h"

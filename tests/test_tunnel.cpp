@@ -12,7 +12,7 @@
 #include "engine/demo.h"
 #include "parts/lit_tunnel.h"
 #include "parts/plain_tunnel.h"
-#include "parts/tube.h"
+#include "draw/tube.h"
 #include "resources/mesh.h"
 #include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
