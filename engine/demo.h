@@ -4,7 +4,6 @@
 // assets and the frame's size and projection through their owner; time and sound come in
 // each frame's input.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>

@@ -105,7 +105,7 @@ void cRadialBlur::prepare()
     glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
 }
 
-const cShader* cRadialBlur::program(const std::vector<cLayerLook>& folds)
+const cShader* cRadialBlur::sumProgram(const std::vector<cLayerLook>& folds)
 {
     // What tells one program from another: each folded layer's kind, and a shade's alpha.
     std::string key;
@@ -143,10 +143,10 @@ void cRadialBlur::draw(const cFrameInput&)
     const cShader* sum = nullptr;
     if (foldsPrograms) {
         folds = owner->layersAfter(*this, largestFold);
-        sum = program(folds);
+        sum = sumProgram(folds);
         if (!sum && !folds.empty()) {
             folds.clear();
-            sum = program(folds);
+            sum = sumProgram(folds);
         }
     }
     if (sum) {

@@ -32,7 +32,7 @@ private:
 
     float copySize(int copy) const;
     // Null when the driver rejects the program.
-    const cShader* program(const std::vector<cLayerLook>& folds);
+    const cShader* sumProgram(const std::vector<cLayerLook>& folds);
     // The sum, with the layers drawn right after the blur laid over in the same pass instead
     // of passes of their own.
     void drawSum(const cShader& sum, const std::vector<cLayerLook>& folds);
