@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     window = new cWindow(windowProc);
     window->vsync = options.vsync;
     demo.window = window;
-    demo.music = new cMusic();
+    demo.music = new cMusic(options.audioDelay);
     cTimer clock;
     const bool ran = demo.run(clock);
     SDL_Quit();

@@ -12,7 +12,7 @@
 #include "base/report.h"
 
 namespace {
-constexpr int outputRate = 44100;
+constexpr int outputRate = cSpectrumAnalyser::rate;
 constexpr int outputChannels = 2;
 // Frames per device buffer: about 23 ms, the same span the spectrum looks at.
 constexpr int deviceFrames = 1024;
@@ -30,6 +30,8 @@ bool openMixer()
     return false;
 }
 }
+
+cMusic::cMusic(double delay) : audioDelay(delay) {}
 
 cMusic::~cMusic() { close(); }
 
@@ -53,6 +55,12 @@ void cMusic::init(const std::string& path)
         return;
     }
     Mix_SetPostMix(collect, this);
+    // SDL's PulseAudio and PipeWire outputs, and ALSA's default device on a desktop, all end
+    // in a sound server that knows the latency it adds.
+    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    if (driver == "pulseaudio" || driver == "pipewire" || driver == "alsa") {
+        server.start([this](double milliseconds) { serverReading(milliseconds); });
+    }
     // A pulled headset or a stopped sound server removes the open device; only output counts,
     // and the mixer has the one.
     SDL_AddEventWatch(watchDevice, this);
@@ -86,7 +94,7 @@ void cMusic::pause(bool newPaused)
 {
     if (!stream) return;
     {
-        std::lock_guard<std::mutex> hold(positionLock);
+        std::lock_guard<std::mutex> hold(mixLock);
         paused = newPaused;
     }
     if (newPaused) {
@@ -109,10 +117,24 @@ void cMusic::seek(double milliseconds)
 
 void cMusic::forgetPosition(std::int64_t newStart)
 {
-    std::lock_guard<std::mutex> hold(positionLock);
+    std::lock_guard<std::mutex> hold(mixLock);
     mixedAny = false;
     framesBeforeLastMix = newStart;
     lastMixFrames = 0;
+    historyFrom = newStart;
+}
+
+double cMusic::sinceMix() const
+{
+    return double(SDL_GetPerformanceCounter() - lastMixAt) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+void cMusic::serverReading(double milliseconds)
+{
+    std::lock_guard<std::mutex> hold(mixLock);
+    if (!mixedAny || paused) return;
+    // The server counts from now; the newest frames were written right after their mix.
+    serverDelays.add(milliseconds + sinceMix());
 }
 
 std::optional<double> cMusic::heardPosition()
@@ -124,33 +146,40 @@ std::optional<double> cMusic::heardPosition()
         }
         return std::nullopt;
     }
-    std::lock_guard<std::mutex> hold(positionLock);
+    std::lock_guard<std::mutex> hold(mixLock);
     if (!mixedAny || paused) return std::nullopt;
-    const double sinceMix =
-        double(SDL_GetPerformanceCounter() - lastMixAt) * 1000.0 / double(SDL_GetPerformanceFrequency());
-    if (sinceMix > stallMilliseconds) return std::nullopt;
-    // The buffer just mixed waits behind the one the device is playing, so its first frame
-    // is heard one buffer from the mix.
-    return double(framesBeforeLastMix - lastMixFrames) * 1000.0 / outputRate + sinceMix;
+    const double since = sinceMix();
+    if (since > stallMilliseconds) return std::nullopt;
+    // Without a server's figure: the buffer just mixed waits behind the one the device is
+    // playing, so its last frame is heard two buffers from the mix.
+    const double delay = serverDelays.value().value_or(2.0 * lastMixFrames * 1000.0 / outputRate);
+    const double mixedEnd = double(framesBeforeLastMix + lastMixFrames) * 1000.0 / outputRate;
+    // Nothing beyond the newest frame can be heard: a late mix holds the position there.
+    return mixedEnd - delay + std::min(since, delay) - audioDelay;
 }
 
-void cMusic::getSpectrum(float* buffer)
+void cMusic::getSpectrum(double milliseconds, float* buffer)
 {
-    if (!stream) {
-        std::fill(buffer, buffer + cSpectrumAnalyser::binCount, 0.0f);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> hold(ringLock);
-        std::copy(ring.begin() + ringWrite, ring.end(), latest.begin());
-        std::copy(ring.begin(), ring.begin() + ringWrite, latest.end() - ringWrite);
-    }
-    analyser.analyse(latest.data(), buffer);
+    std::lock_guard<std::mutex> hold(mixLock);
+    const std::int64_t mixedEnd = framesBeforeLastMix + lastMixFrames;
+    const std::int64_t oldest = std::max(historyFrom, mixedEnd - historyFrames);
+    analyser.analyseHeard(
+        milliseconds,
+        [&](long long frame) -> const float* {
+            if (!stream || frame < oldest || frame >= mixedEnd) return nullptr;
+            return &history[std::size_t(2 * (frame % historyFrames))];
+        },
+        buffer);
 }
 
 void cMusic::close()
 {
     if (!deviceOpen) return;
+    server.stop();
+    {
+        std::lock_guard<std::mutex> hold(mixLock);
+        serverDelays.clear();
+    }
     SDL_DelEventWatch(watchDevice, this);
     Mix_SetPostMix(nullptr, nullptr);
     if (stream) {
@@ -179,23 +208,16 @@ void cMusic::collect(void* self, std::uint8_t* bytes, int length)
     auto& music = *static_cast<cMusic*>(self);
     // The track is mixed from the start of the first buffer after play, so counting the
     // buffers mixed while it plays gives its position.
-    if (Mix_PlayingMusic() && !Mix_PausedMusic()) {
-        std::lock_guard<std::mutex> hold(music.positionLock);
-        if (music.mixedAny) music.framesBeforeLastMix += music.lastMixFrames;
-        music.mixedAny = true;
-        music.lastMixFrames = length / frameBytes;
-        music.lastMixAt = SDL_GetPerformanceCounter();
-    }
+    if (!Mix_PlayingMusic() || Mix_PausedMusic()) return;
+    std::lock_guard<std::mutex> hold(music.mixLock);
+    if (music.mixedAny) music.framesBeforeLastMix += music.lastMixFrames;
+    music.mixedAny = true;
+    music.lastMixFrames = length / frameBytes;
+    music.lastMixAt = SDL_GetPerformanceCounter();
     const auto* samples = reinterpret_cast<const std::int16_t*>(bytes);
-    int count = length / int(sizeof(std::int16_t));
-    // Only the newest ring's worth matters when the device asks for a larger buffer.
-    if (count > ringSamples) {
-        samples += count - ringSamples;
-        count = ringSamples;
-    }
-    std::lock_guard<std::mutex> hold(music.ringLock);
-    for (int i = 0; i < count; ++i) {
-        music.ring[music.ringWrite] = samples[i] / 32768.0f;
-        music.ringWrite = (music.ringWrite + 1) % ringSamples;
+    for (int i = 0; i < music.lastMixFrames; ++i) {
+        const std::size_t at = std::size_t(2 * ((music.framesBeforeLastMix + i) % historyFrames));
+        music.history[at] = samples[2 * i] / 32768.0f;
+        music.history[at + 1] = samples[2 * i + 1] / 32768.0f;
     }
 }

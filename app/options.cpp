@@ -58,6 +58,19 @@ void readStart(cParsedCommandLine& parsed, const std::string& value)
     parsed.options.start = start;
 }
 
+// Whole or fractional milliseconds, either sign, up to ten seconds either way.
+void readAudioDelay(cParsedCommandLine& parsed, const std::string& value)
+{
+    char* end = nullptr;
+    const double delay = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(delay) || std::abs(delay) > 10000.0 ||
+        std::isspace(static_cast<unsigned char>(value.front()))) {
+        refuse(parsed, "--audio-delay wants milliseconds from -10000 to 10000, not " + value);
+        return;
+    }
+    parsed.options.audioDelay = delay;
+}
+
 const cOption options[] = {
     {"--windowed", nullptr, "play in a window (the default)",
      [](cParsedCommandLine& parsed, const std::string&) { parsed.options.fullscreen = false; }},
@@ -97,6 +110,11 @@ const cOption options[] = {
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
     {"--start", "TIME", "start the timeline and music at TIME: ms, or seconds as 90s",
      readStart},
+    {"--audio-delay", "MS",
+     "the sound is heard MS milliseconds later than the output\n"
+     "reports (wireless headphones, a television), or earlier\n"
+     "when negative; the picture follows",
+     readAudioDelay},
     {"--help", nullptr, "show this help and exit",
      [](cParsedCommandLine& parsed, const std::string&) { parsed.action = cAction::help; }},
     {"--version", nullptr, "show the version and exit",

@@ -16,6 +16,7 @@ struct cPlayerOptions {
     cVsync vsync = cVsync::on;           // --vsync
     double start = 0.0;                  // --start, milliseconds into the timeline
     cAspect aspect = cAspect::keep;      // --aspect
+    double audioDelay = 0.0;             // --audio-delay, milliseconds, negative when earlier
 };
 
 struct cParsedCommandLine {

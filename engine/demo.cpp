@@ -64,7 +64,7 @@ bool cDemo::renderFrame(float time)
     const std::vector<cPart*>& active = selectParts(time);
     frame.clearBars();
     frameTime = time;
-    spectrum.restart(music);
+    spectrum.restart(music, time);
     for (cPart* part : active) {
         part->prepare();
         checkGlErrors(*part, "prepare");
@@ -135,17 +135,19 @@ bool cDemo::run(cClock& clock)
     playback.begin(music);
 
     // The start time is the moment its first samples are heard; the picture follows the
-    // sound from there, and without sound, or while it stalls, the clock runs alone.
+    // sound from there, and without sound, or while it stalls, the clock runs alone. Each
+    // frame shows the time heard when it appears: reading the clock, drawing and presenting
+    // take time the sound goes on through.
     clock.reset();
-    const auto now = [&] { return playback.time(clock.elapsed()); };
-    float t = now();
+    float t = playback.time(clock.elapsed());
     while (!(t > length) && !stopRequested) {
         // After the keys, so a seek shows in this very frame.
         window->handleEvents();
-        t = now();
+        const double readAt = clock.elapsed();
+        t = playback.time(readAt);
         renderFrame(t);
         window->swapBuffers();
-        t = now();
+        playback.presented(clock.elapsed() - readAt);
     }
     music->stop();
     window->destroy();

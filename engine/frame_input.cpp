@@ -3,9 +3,10 @@
 
 #include "engine/platform.h"
 
-void cFrameSpectrum::restart(cSoundtrack* newMusic)
+void cFrameSpectrum::restart(cSoundtrack* newMusic, double newTime)
 {
     music = newMusic;
+    time = newTime;
     sampled = false;
 }
 
@@ -13,7 +14,7 @@ const std::array<float, cFrameSpectrum::binCount>& cFrameSpectrum::bins()
 {
     if (!sampled) {
         values.fill(0.0f);
-        if (music) music->getSpectrum(values.data());
+        if (music) music->getSpectrum(time, values.data());
         sampled = true;
     }
     return values;

@@ -14,12 +14,14 @@ public:
     // What cSoundtrack::getSpectrum writes.
     static constexpr int binCount = 512;
 
-    // A new frame of this soundtrack (null plays as silence).
-    void restart(cSoundtrack* newMusic);
+    // A new frame of this soundtrack (null plays as silence), at `time` milliseconds into the
+    // track: the spectrum is that of the sound heard then.
+    void restart(cSoundtrack* newMusic, double time);
     const std::array<float, binCount>& bins();
 
 private:
     cSoundtrack* music = nullptr;
+    double time = 0.0;
     bool sampled = false;
     std::array<float, binCount> values{};
 };

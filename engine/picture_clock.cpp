@@ -16,12 +16,13 @@ std::optional<double> cPictureClock::live(double system, std::optional<double> h
     return heard;
 }
 
-float cPictureClock::follow(double system, std::optional<double> heard)
+float cPictureClock::follow(double system, std::optional<double> heard, double lead)
 {
     const double step = std::max(0.0, system - lastSystem);
     lastSystem = std::max(lastSystem, system);
     if (paused) return shown;
     const std::optional<double> sound = live(system, heard);
+    if (!sound) holding = false;
     if (!started) {
         // The first sound sets the time outright; without any, the picture runs alone from 0.
         if (sound) {
@@ -38,17 +39,35 @@ float cPictureClock::follow(double system, std::optional<double> heard)
         // holds still until the sound has caught up.
         afterSeek = false;
         time = *sound;
-    } else {
-        double correction = 0.0;
-        if (sound) {
-            const double gap = *sound - (time + step);
-            const double limit = maxSlew / 1000.0 * step;
-            correction = std::clamp(gap * std::min(1.0, step / settle), -limit, limit);
+    } else if (holding) {
+        if (*sound >= time) {
+            holding = false;
+            time = *sound;
         }
-        // The correction never exceeds a small fraction of the step, so time only moves on.
-        time += step + correction;
+    } else {
+        const double gap = sound ? *sound - (time + step) : 0.0;
+        if (std::abs(gap) <= rejoinLimit) {
+            wideSince.reset();
+        } else if (!wideSince) {
+            wideSince = system;
+        }
+        if (wideSince && system - *wideSince >= rejoinAfter) {
+            wideSince.reset();
+            afterSeek = false;
+            if (gap > 0.0) {
+                time = *sound;
+            } else {
+                holding = true;
+            }
+        } else {
+            const double limit = maxSlew / 1000.0 * step;
+            const double correction = std::clamp(gap * std::min(1.0, step / settle), -limit, limit);
+            // The correction never exceeds a small fraction of the step, so time only moves on.
+            time += step + correction;
+        }
     }
-    shown = std::max(shown, static_cast<float>(std::max(0.0, time)));
+    // Until then the picture holds where it starts.
+    if (started) shown = std::max(shown, static_cast<float>(std::max(0.0, time + lead)));
     return shown;
 }
 
@@ -61,4 +80,6 @@ void cPictureClock::seek(double target)
     shown = static_cast<float>(origin);
     lastHeard.reset();
     afterSeek = true;
+    holding = false;
+    wideSince.reset();
 }

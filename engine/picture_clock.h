@@ -2,8 +2,9 @@
 #pragma once
 // Demo time for the picture: the system clock, steered slowly towards the music as it is
 // heard, so the picture neither leads the sound by the output's latency nor drifts away from
-// it when the sound card's clock and the system's disagree. It only sees the two readings it
-// is given, so tests drive it with made-up clocks.
+// it when the sound card's clock and the system's disagree; after a stall or a dropout it
+// rejoins the sound at once. It only sees the readings it is given, so tests drive it with
+// made-up clocks.
 #include <optional>
 
 class cPictureClock {
@@ -20,12 +21,19 @@ public:
     // Below that limit a gap closes with this time constant in milliseconds, so the jitter of
     // the readings averages out instead of shaking the picture's pace.
     static constexpr double settle = 1000.0;
+    // A gap wider than this (milliseconds) comes from a stall or a dropout, not from drift: once
+    // it has lasted `rejoinAfter` milliseconds of system time, so one odd reading does not
+    // move the picture, the picture jumps forward to the sound, or holds still until the
+    // sound reaches it, as time never runs backwards.
+    static constexpr double rejoinLimit = 50.0;
+    static constexpr double rejoinAfter = 50.0;
 
-    // Demo time in milliseconds for a frame at `system` milliseconds since the system clock's
-    // reset, given the position in the track being heard at that moment (negative while the
-    // first samples are still on their way out; nothing while no sound plays). Never below 0
+    // Demo time in milliseconds for a frame read at `system` milliseconds since the system
+    // clock's reset, given the position in the track being heard at that moment (negative
+    // while the first samples are still on their way out; nothing while no sound plays), and
+    // shown `lead` milliseconds later: the time heard when the frame appears. Never below 0
     // and never below what it returned before.
-    float follow(double system, std::optional<double> heard);
+    float follow(double system, std::optional<double> heard, double lead = 0.0);
     // While paused, follow returns the same time whatever the clocks say; resuming goes on
     // from there, so the pause's length never counts.
     void pause(bool paused);
@@ -40,6 +48,10 @@ private:
     bool paused = false;
     // Until the first sound heard after a seek.
     bool afterSeek = false;
+    // Still until the sound, which fell behind, has caught up.
+    bool holding = false;
+    // Since when the sound has been more than rejoinLimit away, while it is.
+    std::optional<double> wideSince;
     // Where the time starts, or was last moved to.
     double origin = 0.0;
     double lastSystem = 0.0;

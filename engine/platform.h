@@ -40,8 +40,9 @@ public:
     // Moves the playing track to `milliseconds` from its start; the heard positions then
     // count from there.
     virtual void seek(double) {}
-    // Writes 512 magnitudes of the latest 1024 output frames (zeros in silence).
-    virtual void getSpectrum(float* buffer) = 0;
+    // Writes 512 magnitudes of the 1024 frames heard up to `milliseconds` into the track (zeros
+    // in silence and for what was not played).
+    virtual void getSpectrum(double milliseconds, float* buffer) = 0;
     // Milliseconds into the track of the sound leaving the output now, counted from the start
     // of play (negative until the first samples are heard); nothing when it cannot tell: no
     // track, not playing, or the output stalled. The picture's clock follows it.

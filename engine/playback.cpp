@@ -29,8 +29,15 @@ void cPlayback::begin(cSoundtrack* newSound)
 
 float cPlayback::time(double system)
 {
-    shown = picture.follow(system, sound && !paused ? sound->heardPosition() : std::nullopt);
+    shown = picture.follow(system, sound && !paused ? sound->heardPosition() : std::nullopt, presentLead);
     return shown;
+}
+
+void cPlayback::presented(double delay)
+{
+    if (!(delay >= 0.0)) return;
+    delays.add(delay);
+    presentLead = delays.value().value_or(0.0);
 }
 
 void cPlayback::togglePause()

@@ -3,6 +3,7 @@
 // The viewer's control over the running demo: where it starts, pause and resume, seeking.
 // Picture and soundtrack are always told together, so the music follows every move; the
 // clock readings come from the caller, so tests drive it with made-up ones.
+#include "base/recent_median.h"
 #include "engine/picture_clock.h"
 
 class cSoundtrack;
@@ -14,8 +15,13 @@ public:
     // Plays the soundtrack from the start and sets the picture's time there; a pause or seek
     // asked for before (a key while loading) takes effect now.
     void begin(cSoundtrack* newSound);
-    // The demo time for a frame at `system` milliseconds since the clock's reset.
+    // The demo time for a frame whose clock is read at `system` milliseconds since the clock's
+    // reset: what will be heard when it appears, the recent presenting delay later.
     float time(double system);
+    // A frame read `delay` milliseconds ago is on screen now. The middle of the recent delays
+    // leads the frames that follow, so one slow frame does not shift the next ones.
+    void presented(double delay);
+    double lead() const { return presentLead; }
     void togglePause();
     bool isPaused() const { return paused; }
     // Moves picture and music by `milliseconds` from the time last shown, never below 0; past
@@ -29,4 +35,6 @@ private:
     bool paused = false;
     double start = 0.0;
     float shown = 0.0f;
+    cRecentMedian<15> delays;
+    double presentLead = 0.0;
 };

@@ -7,6 +7,7 @@
 #   setup.sh --package  also what making and checking the release packages needs
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
+#   setup.sh --sync   also a sound server and the recording tools of scripts/sync-check.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 log="$root/build-logs/setup.log"
@@ -15,7 +16,7 @@ log="$root/build-logs/setup.log"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev zlib1g-dev libkissfft-dev libfltk1.3-dev fluid fonts-dejavu-core
+  libpng-dev zlib1g-dev libkissfft-dev libpulse-dev libfltk1.3-dev fluid fonts-dejavu-core
   libgtest-dev googletest libbenchmark-dev
 )
 # file: CPack finds the programs with it before dpkg-shlibdeps (dpkg-dev) reads their libraries.
@@ -28,10 +29,12 @@ for option in "$@"; do
       packages+=("${packaging[@]}") ;;
     --bench)
       packages+=(openbox) ;;
+    --sync)
+      packages+=(xvfb xauth pulseaudio pulseaudio-utils ffmpeg python3 python3-numpy) ;;
     --tools)
       packages+=(python3 python3-numpy python3-pil ffmpeg lame sox libsox-fmt-mp3 imagemagick bc) ;;
     *)
-      echo "setup: unknown option $option (expected --test, --package, --bench or --tools)" >&2
+      echo "setup: unknown option $option (expected --test, --package, --bench, --tools or --sync)" >&2
       exit 2 ;;
   esac
 done

@@ -32,7 +32,7 @@ public:
     void init(const std::string&) override {}
     void play() override {}
     void stop() override {}
-    void getSpectrum(float* buffer) override
+    void getSpectrum(double, float* buffer) override
     {
         if (level >= 0.0f) buffer[1] = level;
     }

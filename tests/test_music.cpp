@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The soundtrack on SDL's file-writing and silent drivers: what reaches the output, the loop
-// join, the fallback when no device opens, a device removed while playing, and a missing file.
+// join, the fallback when no device opens, a device removed while playing, a missing file,
+// and the spectrum of what is heard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/music.h"
+#include "tools/render/track_spectrum.h"
 
 namespace {
 const std::string tone = KESTRUNE_SOURCE_DIR "/tests/data/tone440.mp3";
@@ -41,11 +44,52 @@ bool eventually(const std::function<bool()>& condition)
     return true;
 }
 
-std::vector<float> spectrum(cMusic& music)
+std::vector<float> spectrum(cSoundtrack& music, double at)
 {
     std::vector<float> bins(cSpectrumAnalyser::binCount, 7.0f);
-    music.getSpectrum(bins.data());
+    music.getSpectrum(at, bins.data());
     return bins;
+}
+
+// Two seconds of 16-bit stereo at 44100 Hz sweeping from 100 Hz to 5 kHz, so the spectrum
+// of every window differs from that of a window a buffer earlier or later.
+std::string writeSweep()
+{
+    const std::string path = testing::TempDir() + "music_sweep_" + std::to_string(getpid()) + ".wav";
+    const std::uint32_t frames = 2 * std::uint32_t(rate);
+    std::vector<std::int16_t> pcm(2 * frames);
+    double phase = 0.0;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        phase += 2.0 * M_PI * (100.0 + 4900.0 * i / frames) / rate;
+        pcm[2 * i] = std::int16_t(20000.0 * std::sin(phase));
+        pcm[2 * i + 1] = std::int16_t(10000.0 * std::sin(2.0 * phase));
+    }
+    const auto word = [](std::ofstream& out, std::uint32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.put(char((value >> (8 * b)) & 0xff));
+    };
+    const std::uint32_t dataBytes = frames * 4;
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF";
+    word(out, 36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    word(out, 16, 4);
+    word(out, 1, 2);
+    word(out, 2, 2);
+    word(out, std::uint32_t(rate), 4);
+    word(out, std::uint32_t(rate) * 4, 4);
+    word(out, 4, 2);
+    word(out, 16, 2);
+    out << "data";
+    word(out, dataBytes, 4);
+    for (const std::int16_t sample : pcm) word(out, std::uint16_t(sample), 2);
+    return path;
+}
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
 }
 
 int loudestBin(const std::vector<float>& bins)
@@ -129,17 +173,17 @@ TEST(Music, WithoutADeviceTheSilentDriverStillDrivesTheSpectrum)
     useDriver("nonexistent");
     cMusic music;
     music.init(tone);
-    EXPECT_EQ(loudestBin(spectrum(music)), 0) << "nothing played yet";
+    EXPECT_EQ(loudestBin(spectrum(music, 100.0)), 0) << "nothing played yet";
     music.play();
+    double heard = 0.0;
     ASSERT_TRUE(eventually([&] {
-        const std::vector<float> bins = spectrum(music);
+        heard = music.heardPosition().value_or(0.0);
+        const std::vector<float> bins = spectrum(music, heard);
         return loudestBin(bins) == toneBin && bins[toneBin] > 0.1f;
     }));
     music.stop();
-    ASSERT_TRUE(eventually([&] {
-        const std::vector<float> bins = spectrum(music);
-        return *std::max_element(bins.begin(), bins.end()) < 1e-4f;
-    }));
+    const std::vector<float> bins = spectrum(music, heard);
+    EXPECT_LT(*std::max_element(bins.begin(), bins.end()), 1e-4f) << "the stopped track's frames were kept";
 }
 
 TEST(Music, UnusableFileIsSaidOnceAndLeavesASilentSpectrum)
@@ -166,9 +210,9 @@ TEST(Music, UnusableFileIsSaidOnceAndLeavesASilentSpectrum)
             EXPECT_EQ(said, c.path + ": " + c.reason + "\n");
         }
         music.play();
-        EXPECT_EQ(spectrum(music), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
+        EXPECT_EQ(spectrum(music, 500.0), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
         music.stop();
-        EXPECT_EQ(spectrum(music), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
+        EXPECT_EQ(spectrum(music, 500.0), std::vector<float>(cSpectrumAnalyser::binCount, 0.0f));
     }
 }
 
@@ -212,6 +256,36 @@ TEST(Music, HeardPositionCountsFromTheFirstMixWhilePlaying)
     testing::internal::GetCapturedStderr();
     trackless.play();
     EXPECT_FALSE(trackless.heardPosition()) << "no track";
+}
+
+// The player keeps what it mixed and takes the window heard at the time asked for, as the
+// offline renderer takes it from the decoded file: the same bins for the same time, where a
+// window one device buffer away differs.
+TEST(Music, SpectrumAtAHeardTimeIsTheOfflineRenderersForThatTime)
+{
+    const std::string sweep = writeSweep();
+    useDriver("dummy");
+    // The offline track decodes on the mixer first, as the player then opens it for itself.
+    cTrackSpectrum offline;
+    offline.init(sweep);
+    spectrum(offline, 0.0);
+    cMusic music;
+    music.init(sweep);
+    music.play();
+    double heard = 0.0;
+    ASSERT_TRUE(eventually([&] {
+        heard = music.heardPosition().value_or(0.0);
+        return heard > 1500.0;
+    }));
+    const double bufferMs = 1024 * 1000.0 / rate;
+    for (const double at : {heard - 1000.0, heard - 250.0, heard}) {
+        SCOPED_TRACE(at);
+        const std::vector<float> player = spectrum(music, at);
+        EXPECT_LT(largestDifference(player, spectrum(offline, at)), 1e-4f);
+        EXPECT_GT(largestDifference(player, spectrum(offline, at + bufferMs)), 0.01f);
+    }
+    music.stop();
+    std::remove(sweep.c_str());
 }
 
 // The removal SDL posts when a headset is pulled, injected: the position is given up so the

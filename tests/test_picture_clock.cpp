@@ -45,14 +45,14 @@ struct cTick {
     double picture;
 };
 
-std::vector<cTick> play(const cHeard& heard, const cPacing& pacing = [](int) { return sixtyHertz; })
+std::vector<cTick> play(const cHeard& heard, const cPacing& pacing = [](int) { return sixtyHertz; }, double lead = 0.0)
 {
     cPictureClock clock;
     std::vector<cTick> ticks;
     double exact = 0.0;
     for (int n = 0; exact <= length; ++n) {
         const double system = std::floor(exact);
-        ticks.push_back({system, clock.follow(system, heard(exact))});
+        ticks.push_back({system, clock.follow(system, heard(exact), lead)});
         exact += pacing(n);
     }
     return ticks;
@@ -130,50 +130,79 @@ TEST(PictureClock, TimeZeroIsWhenTheFirstSamplesAreHeard)
     }
 }
 
-TEST(PictureClock, RunsOnAloneThroughAStallAndThenSlewsBackSlowly)
+TEST(PictureClock, EachFrameShowsTheTimeHeardWhenItAppears)
 {
-    // Two seconds into the second minute the output stops, and its position with it; it comes
-    // back two seconds behind. Seen as readings that freeze, or as no readings at all.
-    constexpr double stallFrom = 60000.0;
+    cSoundCard card;
+    card.jitter = 0.0;
+    for (const double lead : {0.0, 12.0, 40.0}) {
+        SCOPED_TRACE(lead);
+        const std::vector<cTick> ticks = play([&](double s) { return card.reading(s); }, steady(60.0), lead);
+        expectSteadyPace(ticks);
+        for (const cTick& tick : ticks) {
+            if (tick.system < 1000.0) continue;
+            ASSERT_NEAR(tick.picture, card.truth(tick.system + lead), 1.0) << "at " << tick.system << " ms";
+        }
+    }
+}
+
+// A stall or a dropout puts the sound far from the picture: the picture rejoins it within
+// half a second, forward by a jump, backward by holding still (never by running backwards);
+// a small error keeps the gentle correction.
+TEST(PictureClock, RejoinsTheSoundAfterAStallOrDropout)
+{
+    constexpr double from = 60000.0;
     constexpr double stallTo = 62000.0;
     cSoundCard card;
-    card.rate = 1.0;
-    const auto heardBehind = [&](double s) {
-        return card.truth(s) - std::clamp(s - stallFrom, 0.0, stallTo - stallFrom);
+    // A sound that loses `lost(s)` milliseconds from `from` on, read with the card's jitter.
+    const auto losing = [&](const std::function<double(double)>& lost) -> cHeard {
+        return [&, lost](double s) -> std::optional<double> {
+            if (s < from) return card.reading(s);
+            return *card.reading(s) - lost(s);
+        };
     };
+    // The output stops at `from` and comes back two seconds behind.
+    const auto stallBehind = [&](double s) { return card.truth(s) - std::clamp(s - from, 0.0, stallTo - from); };
     struct cCase {
         const char* name;
         cHeard heard;
+        double settledBy;  // system time from which the picture stays `within` of the sound
+        double within;
+        bool steady;  // the gentle correction only
     };
+    const double nearBy = cPictureClock::rejoinLimit + 20.0;
     const cCase cases[] = {
-        {"frozen readings",
+        {"a dropout loses 196 ms at once", losing([](double) { return 196.0; }), from + 500.0, 16.0, false},
+        {"26 short dropouts lose 196 ms over two seconds",
+         losing([](double s) { return 7.54 * std::min(26.0, std::floor((s - from) / 77.0)); }), from, nearBy, false},
+        {"the sound comes back 120 ms ahead", losing([](double) { return -120.0; }), from + 500.0, 16.0, false},
+        {"a stall with frozen readings leaves the sound two seconds behind",
          [&](double s) -> std::optional<double> {
-             if (s < stallFrom) return card.reading(s);
-             return s < stallTo ? card.truth(stallFrom) : heardBehind(s);
-         }},
-        {"no readings",
+             if (s < from) return card.reading(s);
+             return s < stallTo ? card.truth(from) : stallBehind(s);
+         },
+         stallTo + 2000.0 + 500.0, 16.0, false},
+        {"a stall without readings leaves the sound two seconds behind",
          [&](double s) -> std::optional<double> {
-             if (s < stallFrom) return card.reading(s);
+             if (s < from) return card.reading(s);
              if (s < stallTo) return std::nullopt;
-             return heardBehind(s);
-         }},
+             return stallBehind(s);
+         },
+         stallTo + 2000.0 + 500.0, 16.0, false},
+        {"a small error of 30 ms", losing([](double) { return 30.0; }), from + 8000.0, 16.0, true},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<cTick> ticks = play(c.heard);
-        expectSteadyPace(ticks);
-        const auto at = [&](double system) {
-            return std::find_if(ticks.begin(), ticks.end(), [&](const cTick& t) { return t.system >= system; })->picture;
-        };
-        // Through the stall the picture keeps the system's pace, less at most the slew of the
-        // moment it takes to see the readings are stuck.
-        EXPECT_NEAR(at(stallTo) - at(stallFrom), stallTo - stallFrom, 1.0);
-        // Then it closes the gap no faster than the slew, but steadily.
-        const double gapAfter = at(stallTo) - heardBehind(stallTo);
-        const double gapAtEnd = ticks.back().picture - heardBehind(ticks.back().system);
-        EXPECT_NEAR(gapAfter, 2000.0, 20.0);
-        const double slewed = (ticks.back().system - stallTo) * cPictureClock::maxSlew / 1000.0;
-        EXPECT_NEAR(gapAtEnd, gapAfter - slewed, 20.0);
+        if (c.steady) expectSteadyPace(ticks);
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            ASSERT_GE(ticks[i].picture, ticks[i - 1].picture) << "backwards at " << ticks[i].system << " ms";
+        }
+        for (const cTick& tick : ticks) {
+            const std::optional<double> heard = c.heard(tick.system);
+            if (tick.system < 1000.0 || (tick.system >= from && tick.system < c.settledBy) || !heard) continue;
+            const double within = tick.system < from ? 16.0 : c.within;
+            ASSERT_NEAR(tick.picture, *heard, within) << "at " << tick.system << " ms";
+        }
     }
 }
 

@@ -47,7 +47,7 @@ struct cMadeUpTrack : cSoundtrack {
         since = system;
         seeks.push_back(milliseconds);
     }
-    void getSpectrum(float*) override {}
+    void getSpectrum(double, float*) override {}
     std::optional<double> heardPosition() override
     {
         if (!playing || paused) return std::nullopt;

@@ -157,6 +157,29 @@ TEST(PlayerOptions, StartTakesMillisecondsOrSecondsWithinTheDemo)
     }
 }
 
+TEST(PlayerOptions, AudioDelayTakesMillisecondsEitherWay)
+{
+    const struct {
+        const char* value;
+        std::optional<double> delay;  // nothing when refused
+    } cases[] = {
+        {"0", 0.0},    {"120", 120.0},  {"-80", -80.0}, {"+35.5", 35.5},  {"10000", 10000.0},
+        {"10001", {}}, {"-10001", {}},  {"", {}},       {" 5", {}},       {"5ms", {}},
+        {"nan", {}},   {"inf", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"");
+        const cParsedCommandLine parsed = parse({"--audio-delay", c.value});
+        if (c.delay) {
+            EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
+            EXPECT_EQ(parsed.options.audioDelay, *c.delay);
+        } else {
+            EXPECT_EQ(parsed.action, cAction::fail);
+            EXPECT_NE(parsed.text.find("--audio-delay"), std::string::npos) << parsed.text;
+        }
+    }
+}
+
 TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
 {
     const struct {
@@ -187,7 +210,7 @@ TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "--windowed",
                                "--fullscreen", "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive", "F11",
-                               "Space"}) {
+                               "Space", "--audio-delay MS"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");

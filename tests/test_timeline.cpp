@@ -137,17 +137,19 @@ TEST_F(Timeline, DrawGetsTheTimelinesTimeAndItsOwn)
 }
 
 // The spectrum is read from the soundtrack once a frame, at the first part that asks.
-TEST_F(Timeline, SpectrumIsReadOnceAFrameAndOnlyWhenAsked)
+TEST_F(Timeline, SpectrumIsReadOnceAFrameAtItsTimeAndOnlyWhenAsked)
 {
     class cCountingSound : public cSoundtrack {
     public:
         int reads = 0;
+        double askedFor = -1.0;
         void init(const std::string&) override {}
         void play() override {}
         void stop() override {}
-        void getSpectrum(float* buffer) override
+        void getSpectrum(double milliseconds, float* buffer) override
         {
             ++reads;
+            askedFor = milliseconds;
             buffer[1] = static_cast<float>(reads);
         }
     } sound;
@@ -160,8 +162,12 @@ TEST_F(Timeline, SpectrumIsReadOnceAFrameAndOnlyWhenAsked)
     for (const auto& c : cases) {
         first->asksSpectrum = c.firstAsks;
         second->asksSpectrum = c.secondAsks;
-        demo.renderFrame(50.0f);
+        const float time = 50.0f + static_cast<float>(c.reads);
+        demo.renderFrame(time);
         EXPECT_EQ(sound.reads, c.reads);
+        if (c.firstAsks || c.secondAsks) {
+            EXPECT_EQ(sound.askedFor, time) << "the spectrum heard at the frame's time";
+        }
         if (c.firstAsks) {
             EXPECT_EQ(first->level, static_cast<float>(c.reads));
         }
@@ -269,7 +275,7 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         void init(const std::string&) override {}
         void play() override {}
         void stop() override {}
-        void getSpectrum(float*) override {}
+        void getSpectrum(double, float*) override {}
         std::optional<double> heardPosition() override
         {
             if (!withSound) return std::nullopt;
@@ -290,13 +296,14 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         EXPECT_GT(machine.system, 5000.0) << "ran to the length";
         ASSERT_GT(part->times.size(), 250u);
         EXPECT_TRUE(std::is_sorted(part->times.begin(), part->times.end()));
-        // Frame n is drawn after n swaps; from the first second on it shows what is heard.
+        // Frame n is drawn after n swaps and appears with the next; from the first second on it
+        // shows what is heard then. The clock's whole milliseconds blur the drawing time by one.
         double swapped = 0.0;
         for (std::size_t n = 0; n < part->times.size(); swapped += 1000.0 / 60.0, ++n) {
             if (n < 60) continue;
-            const double system = std::floor(swapped);
-            const double expected = withSound ? 1.001 * (swapped - 60.0) : system - cPictureClock::startWait;
-            ASSERT_NEAR(part->times[n], expected, withSound ? 16.0 : 0.1) << "frame " << n;
+            const double appears = swapped + 1000.0 / 60.0;
+            const double expected = withSound ? 1.001 * (appears - 60.0) : appears - cPictureClock::startWait;
+            ASSERT_NEAR(part->times[n], expected, withSound ? 3.0 : 1.5) << "frame " << n;
         }
     }
 }

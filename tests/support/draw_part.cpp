@@ -7,6 +7,6 @@
 void drawAt(cPart& part, float time, cSoundtrack* music)
 {
     cFrameSpectrum spectrum;
-    spectrum.restart(music);
+    spectrum.restart(music, time);
     part.draw(cFrameInput(time, part.start, spectrum));
 }

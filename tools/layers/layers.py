@@ -4,8 +4,8 @@
 
 The layers, lowest first, are the KESTRUNE_LAYERS list of the top CMakeLists.txt. A file in a
 layer may include files of its own layer and of the layers below it, never above; tools/,
-tests/ and bench/ sit on top and may include any layer. SDL, SDL_mixer and FLTK headers
-belong to the platform layer (the last) and to those three folders only.
+tests/ and bench/ sit on top and may include any layer. SDL, SDL_mixer, FLTK and
+libpulse headers belong to the platform layer (the last) and to those three folders only.
 
   layers.py check [ROOT]        exit 1 with one line per broken rule, 0 when all hold
   layers.py dot [ROOT]          the folder graph in Graphviz form on standard output
@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 TOP_FOLDERS = ("tools", "tests", "bench")
-PLATFORM_HEADER = re.compile(r"#\s*include\s*<(SDL[^>]*|FL/[^>]*)>")
+PLATFORM_HEADER = re.compile(r"#\s*include\s*<(SDL[^>]*|FL/[^>]*|pulse/[^>]*)>")
 PROJECT_HEADER = re.compile(r'#\s*include\s*"([^"/]+)/[^"]*"')
 
 

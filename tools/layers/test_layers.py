@@ -42,6 +42,8 @@ class LayerCheck(unittest.TestCase):
             ({"base/a.cpp": '#include "tools/render/x.h"\n'}, "base/a.cpp:1: base/ includes tools/, which lies above it"),
             ({"engine/b.cpp": "#include <SDL_mixer.h>\n"}, "engine/b.cpp:1: <SDL_mixer.h> belongs to app/ only"),
             ({"base/a.h": "  #  include <FL/Fl.H>\n"}, "base/a.h:1: <FL/Fl.H> belongs to app/ only"),
+            ({"engine/b.cpp": "#include <pulse/pulseaudio.h>\n"},
+             "engine/b.cpp:1: <pulse/pulseaudio.h> belongs to app/ only"),
         ]
         for files, expected in cases:
             with self.subTest(expected=expected):

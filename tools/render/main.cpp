@@ -302,11 +302,7 @@ public:
         SDL_Quit();
     }
 
-    void draw(double time)
-    {
-        music.setTime(time);
-        demo.renderFrame(static_cast<float>(time));
-    }
+    void draw(double time) { demo.renderFrame(static_cast<float>(time)); }
 
     void render(double time)
     {

@@ -14,7 +14,7 @@
 #include "base/report.h"
 
 namespace {
-constexpr int rate = 44100;
+constexpr int rate = cSpectrumAnalyser::rate;
 constexpr int channels = 2;
 }
 
@@ -53,24 +53,19 @@ void cTrackSpectrum::decode()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void cTrackSpectrum::getSpectrum(float* buffer)
+void cTrackSpectrum::getSpectrum(double milliseconds, float* buffer)
 {
     if (!path.empty()) {
         decode();
         path.clear();
     }
     const long long trackFrames = static_cast<long long>(samples.size() / channels);
-    if (trackFrames == 0) {
-        std::fill(buffer, buffer + cSpectrumAnalyser::binCount, 0.0f);
-        return;
-    }
     // Before the start the device has played nothing yet: those frames are silent.
-    const long long end = std::llround(time * rate / 1000.0);
-    for (int i = 0; i < cSpectrumAnalyser::frameCount; ++i) {
-        const long long frame = end - cSpectrumAnalyser::frameCount + i;
-        const std::size_t at = static_cast<std::size_t>(frame % trackFrames) * channels;
-        window[2 * i] = frame < 0 ? 0.0f : samples[at];
-        window[2 * i + 1] = frame < 0 ? 0.0f : samples[at + 1];
-    }
-    analyser.analyse(window.data(), buffer);
+    analyser.analyseHeard(
+        milliseconds,
+        [&](long long frame) -> const float* {
+            if (frame < 0 || trackFrames == 0) return nullptr;
+            return &samples[static_cast<std::size_t>(frame % trackFrames) * channels];
+        },
+        buffer);
 }

@@ -17,9 +17,8 @@ public:
     void init(const std::string& path) override;
     void play() override {}
     void stop() override {}
-    // The spectrum of the 1024 frames ending at the time last set, the track looping as in the demo.
-    void getSpectrum(float* buffer) override;
-    void setTime(double milliseconds) { time = milliseconds; }
+    // The track loops as in the demo.
+    void getSpectrum(double milliseconds, float* buffer) override;
 
 private:
     void decode();
@@ -27,6 +26,4 @@ private:
     std::string path;  // empty once decoded, or when there is nothing to decode
     std::vector<float> samples;  // interleaved left/right in -1..1
     cSpectrumAnalyser analyser;
-    std::vector<float> window = std::vector<float>(2 * cSpectrumAnalyser::frameCount);
-    double time = 0.0;
 };
