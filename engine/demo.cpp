@@ -132,7 +132,7 @@ bool cDemo::run(cClock& clock)
         window->destroy();
         return true;
     }
-    playback.begin(music);
+    playback.startPlaying(music);
 
     // The start time is the moment its first samples are heard; the picture follows the
     // sound from there, and without sound, or while it stalls, the clock runs alone. Each
