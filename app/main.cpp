@@ -2,11 +2,13 @@
 // Entry point: read the command line, take the mode from the dialog or from the options alone,
 // find the assets, configure the one demo object with the script, run it.
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "app/benchmark.h"
 #include "app/data_location.h"
 #include "app/dialog.h"
 #include "app/display_modes.h"
@@ -47,11 +49,13 @@ void windowProc(const cWindowEvent& event)
     }
 }
 
-// Errors also reach the viewer, who may have started the demo without a terminal.
-void showBox(const std::string& subject, const std::string& text)
+// Errors also reach the viewer, who may have started the demo without a terminal. The
+// driver's verdict on a program is its own message: shown as given, under no caption.
+void showBox(cSeverity severity, const std::string& subject, const std::string& text)
 {
-    const std::string line = subject.empty() ? text : subject + ": " + text;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", line.c_str(), nullptr);
+    const bool driver = severity == cSeverity::driverError;
+    const std::string line = driver || subject.empty() ? text : subject + ": " + text;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, driver ? "" : "Error", line.c_str(), nullptr);
 }
 
 // A full-screen mode the display lacks is a bad argument: said on standard error alone, as
@@ -68,6 +72,9 @@ int refuseMode(const std::string& error)
 int main(int argc, char** argv)
 {
     setReportProgram("kestrune");
+    // Large blocks (decoded pictures and their levels while loading) get mappings of their own,
+    // given back to the system when freed, instead of staying behind in the heaps as holes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {
@@ -97,7 +104,7 @@ int main(int argc, char** argv)
     const bool fullscreen = options.fullscreen.value_or(false);
     if (options.mode && !selectRequestedMode(modes, *options.mode, fullscreen, error)) return refuseMode(error);
     std::optional<cDialogChoice> choice;
-    if (options.noDialog) {
+    if (options.noDialog || options.benchmark) {
         const cDisplayMode& mode = modes.modes[static_cast<std::size_t>(modes.selected)];
         choice = cDialogChoice{mode.width, mode.height, mode.refreshRate, fullscreen};
     } else {
@@ -114,14 +121,21 @@ int main(int argc, char** argv)
     demo.setDisplayMode(choice->width, choice->height, choice->refreshRate, choice->fullscreen);
     demo.frame.aspect = commandLine.options.aspect;
     addTimeline(demo);
+    if (options.to) demo.setLength(static_cast<float>(*options.to));
     demo.playback.setStart(options.start);
     window = new cWindow(windowProc);
-    window->vsync = options.vsync;
+    // The benchmark measures what the machine can draw, not the display's refresh.
+    window->vsync = options.benchmark ? cVsync::off : options.vsync;
     demo.window = window;
-    demo.music = new cMusic(options.audioDelay);
+    cMusic* music = new cMusic(options.audioDelay);
+    music->muted = options.benchmark && !options.benchmarkMusic;
+    demo.music = music;
+    cBenchmarkWatch watch;
+    if (options.benchmark) demo.frameWatch = &watch;
     cTimer clock;
     const bool ran = demo.run(clock);
+    const bool measured = !ran || !options.benchmark || watch.finish(demo, options);
     SDL_Quit();
     if (stopSignal()) return stopSignalStatus();
-    return ran ? 0 : 1;
+    return ran && measured ? 0 : 1;
 }

@@ -37,9 +37,11 @@ cMusic::~cMusic() { close(); }
 
 bool cMusic::openDevice()
 {
-    if (openMixer()) return true;
+    if (!muted) {
+        if (openMixer()) return true;
+        report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
+    }
     // Without a sound card the silent driver still plays the stream and drives the spectrum.
-    report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = openMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -55,10 +57,11 @@ void cMusic::init(const std::string& path)
         return;
     }
     Mix_SetPostMix(collect, this);
-    // SDL's PulseAudio and PipeWire outputs, and ALSA's default device on a desktop, all end
-    // in a sound server that knows the latency it adds.
+    // SDL's PulseAudio and PipeWire outputs end in a sound server that knows the latency it
+    // adds. (ALSA routed to a server has a buffer of its own the server does not count, so
+    // there the device buffers stay the estimate.)
     const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-    if (driver == "pulseaudio" || driver == "pipewire" || driver == "alsa") {
+    if (driver == "pulseaudio" || driver == "pipewire") {
         server.start([this](double milliseconds) { serverReading(milliseconds); });
     }
     // A pulled headset or a stopped sound server removes the open device; only output counts,

@@ -27,6 +27,10 @@ public:
     cMusic(const cMusic&) = delete;
     cMusic& operator=(const cMusic&) = delete;
 
+    // Plays on the silent output from the start, as without a sound card: the spectrum and
+    // the picture's clock go on as when heard. Set before init.
+    bool muted = false;
+
     // Opens the output device (a silent one when no real device opens) and the stream;
     // a missing or unreadable file is said in one line on standard error and leaves the
     // music silent.

@@ -37,8 +37,9 @@ std::optional<int> pickWord(const std::string& value, std::initializer_list<cons
     return std::nullopt;
 }
 
-// Milliseconds, or seconds with an "s" suffix: "90000" and "90s" are the same time.
-void readStart(cParsedCommandLine& parsed, const std::string& value)
+// Milliseconds, or seconds with an "s" suffix: "90000" and "90s" are the same time. Nothing
+// when refused. The demo's end is a place to stop (--to) but not to start from.
+std::optional<double> readTime(cParsedCommandLine& parsed, const std::string& name, const std::string& value)
 {
     const bool seconds = !value.empty() && value.back() == 's';
     const std::string number = seconds ? value.substr(0, value.size() - 1) : value;
@@ -46,16 +47,17 @@ void readStart(cParsedCommandLine& parsed, const std::string& value)
     const double read = number.empty() ? NAN : std::strtod(number.c_str(), &end);
     if (!std::isfinite(read) || end != number.c_str() + number.size() || read < 0.0 ||
         !std::isdigit(static_cast<unsigned char>(number.front()))) {
-        refuse(parsed, "--start wants milliseconds or seconds with an s suffix, 0 or more, not " + value);
-        return;
+        refuse(parsed, name + " wants milliseconds or seconds with an s suffix, 0 or more, not " + value);
+        return std::nullopt;
     }
-    const double start = seconds ? read * 1000.0 : read;
-    if (start >= demoLength) {
-        refuse(parsed, "--start " + value + " lies at or after the demo's end (" +
+    const double time = seconds ? read * 1000.0 : read;
+    const bool isEnd = name == "--to";
+    if (isEnd ? time > demoLength : time >= demoLength) {
+        refuse(parsed, name + " " + value + " lies " + (isEnd ? "after" : "at or after") + " the demo's end (" +
                            std::to_string(static_cast<int>(demoLength / 1000.0f)) + "s)");
-        return;
+        return std::nullopt;
     }
-    parsed.options.start = start;
+    return time;
 }
 
 // Whole or fractional milliseconds, either sign, up to ten seconds either way.
@@ -109,7 +111,23 @@ const cOption options[] = {
     {"--data", "DIR", "load the assets from DIR (see ASSETS below)",
      [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.dataFolder = value; }},
     {"--start", "TIME", "start the timeline and music at TIME: ms, or seconds as 90s",
-     readStart},
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         parsed.options.start = readTime(parsed, "--start", value).value_or(0.0);
+     }},
+    {"--to", "TIME", "end the timeline at TIME instead of the demo's end",
+     [](cParsedCommandLine& parsed, const std::string& value) { parsed.options.to = readTime(parsed, "--to", value); }},
+    {"--benchmark", nullptr,
+     "measure: no dialog, vsync off, music muted, the production\n"
+     "(or --start to --to) in real time, then a table of frame\n"
+     "times per scene on standard output",
+     [](cParsedCommandLine& parsed, const std::string&) { parsed.options.benchmark = true; }},
+    {"--benchmark-out", "FILE", "--benchmark, and the same figures as JSON in FILE",
+     [](cParsedCommandLine& parsed, const std::string& value) {
+         parsed.options.benchmark = true;
+         parsed.options.benchmarkOut = value;
+     }},
+    {"--benchmark-music", nullptr, "let the music be heard during --benchmark",
+     [](cParsedCommandLine& parsed, const std::string&) { parsed.options.benchmarkMusic = true; }},
     {"--audio-delay", "MS",
      "the sound is heard MS milliseconds later than the output\n"
      "reports (wireless headphones, a television), or earlier\n"
@@ -212,6 +230,10 @@ cParsedCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
             value = argv[++i];
         }
         option->apply(parsed, value);
+    }
+    const cPlayerOptions& options = parsed.options;
+    if (parsed.action == cAction::run && options.to && *options.to <= options.start) {
+        refuse(parsed, "--to must lie after --start");
     }
     if (parsed.action == cAction::help) parsed.text = helpText();
     if (parsed.action == cAction::version) parsed.text = "kestrune " KESTRUNE_VERSION "\n";

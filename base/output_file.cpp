@@ -129,3 +129,19 @@ void abandonUnfinishedOutputs()
     state.paths.clear();
     // Kept locked: the process is ending, and nothing may be renamed into place any more.
 }
+
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    cOutputFile file;
+    if (!file.open(path, error)) return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(file.descriptor(), bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) {
+            error = path + ": cannot write the file: " + plainCause(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return file.commit(error);
+}

@@ -31,6 +31,9 @@ private:
     std::string temporary;
 };
 
+// Writes the bytes as the whole file through a cOutputFile; false with the reason in error.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error);
+
 // Removes every temporary file not yet committed and lets none be committed after: for a
 // process that ends early, on a signal or an error. Safe to call from any thread.
 void abandonUnfinishedOutputs();

@@ -21,7 +21,7 @@ void report(cSeverity severity, const std::string& subject, const std::string& t
     } else {
         std::fprintf(stderr, "%s%s: %s\n", lead.c_str(), subject.c_str(), text.c_str());
     }
-    if (severity == cSeverity::error && currentSink) currentSink(subject, text);
+    if (severity != cSeverity::warning && currentSink) currentSink(severity, subject, text);
 }
 
 cReportSink setReportSink(cReportSink sink)

@@ -6,10 +6,11 @@
 // standard error only, or install a sink to record them.
 #include <string>
 
-enum class cSeverity { warning, error };
+// driverError: an error in the graphics driver's own words, which the box shows as given.
+enum class cSeverity { warning, error, driverError };
 
-// Receives errors only, after they were written to standard error.
-using cReportSink = void (*)(const std::string& subject, const std::string& text);
+// Receives errors only (both kinds), after they were written to standard error.
+using cReportSink = void (*)(cSeverity severity, const std::string& subject, const std::string& text);
 
 // An empty subject writes the text alone. Every line starts with the program's name once one
 // is set, as a command-line program's messages do.

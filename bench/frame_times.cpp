@@ -12,7 +12,6 @@
 // scaling table, then prints that table.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +20,10 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "app/benchmark.h"
 #include "app/data_location.h"
 #include "app/window.h"
+#include "engine/benchmark.h"
 #include "engine/main_demo.h"
 #include "engine/part.h"
 #include "parts/cube_field.h"
@@ -35,35 +36,9 @@ namespace {
 
 constexpr int framesPerSegment = 40;
 
-struct cSegment {
-    float start;
-    std::string name;
-};
-
-// A segment starts wherever a scene (layer 1) starts and is named after it; a scene longer
-// than 15 s is measured in its middle too, where its particle clouds have grown and later
-// layers (the greetings) have come in. What the production opens with before its first scene
-// is named after its lowest layer above the clear.
-std::vector<cSegment> segments(cDemo& demo)
-{
-    std::vector<cSegment> list;
-    for (const cPart* part : demo.parts) {
-        if (part->layer != 1) continue;
-        list.push_back({part->start, partName(*part)});
-        const float end = std::min(part->end, demo.length);
-        if (end - part->start > 15000.0f) list.push_back({(part->start + end) * 0.5f, partName(*part) + " mid"});
-    }
-    std::sort(list.begin(), list.end(), [](const cSegment& a, const cSegment& b) { return a.start < b.start; });
-    if (list.empty() || list.front().start > 0.0f) {
-        for (const cPart* part : demo.selectParts(0.0f)) {
-            if (part->layer > 0) {
-                list.insert(list.begin(), {0.0f, partName(*part)});
-                break;
-            }
-        }
-    }
-    return list;
-}
+// A scene longer than 15 s is measured in its middle too, where its particle clouds have grown
+// and later layers (the greetings) have come in.
+constexpr float splitLongerThan = 15000.0f;
 
 struct cFigures {
     double median;
@@ -87,23 +62,16 @@ struct cFrameTime {
     double processor;  // processor time of every thread meanwhile
 };
 
-double processorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 template <typename Draw>
 cFrameTime timeFrame(Draw draw)
 {
-    const double processorBegin = processorMs();
+    const double processorBegin = processorMilliseconds();
     const auto begin = std::chrono::steady_clock::now();
     draw();
     const double submitted = since(begin);
     glFinish();
     const double finished = since(begin);
-    return {submitted, finished, processorMs() - processorBegin};
+    return {submitted, finished, processorMilliseconds() - processorBegin};
 }
 
 // Decoding alone, without upload or mip-maps: what loading the pictures cannot go below.
@@ -208,7 +176,7 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
     std::vector<cSceneRow> rows;
-    for (const cSegment& segment : segments(demo)) {
+    for (const cSceneStart& segment : sceneStarts(demo, splitLongerThan)) {
         std::vector<double> submitSamples, processorSamples;
         const cFigures f = segmentFigures(demo, segment.start, &submitSamples, &processorSamples);
         std::printf("%-14s %10.2f %10.2f %8.1f %8.1f %10.2f %12.2f\n", segment.name.c_str(), f.median, f.p95,
@@ -221,27 +189,36 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     return rows;
 }
 
-// Frames per second each scene must reach at 1280x720: the cube field is allowed fewer.
-double targetFps(const std::string& scene) { return scene == partName(cCubeField(1, 1)) ? 40.0 : 60.0; }
+// Frames per second each scene must reach at a size, 0 where the size has no target: at
+// 1280x720 the cube field is allowed 40, at 1920x1080 every scene must reach 60.
+double targetFps(const std::string& scene, std::pair<int, int> size)
+{
+    if (size == std::pair{1280, 720}) return scene == partName(cCubeField(1, 1)) ? 40.0 : 60.0;
+    if (size == std::pair{1920, 1080}) return 60.0;
+    return 0.0;
+}
 
-// Every size side by side, as fps and multiple of that size's floor, with the 1280x720 targets.
+// Every size side by side, as fps and multiple of that size's floor, with the 1280x720 and
+// 1920x1080 targets marked met or missed.
 void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<cSceneRow>>& results)
 {
-    std::printf("\nscaling: fps (multiple of the floor) per size; target at 1280x720\n%-14s", "segment");
+    std::printf("\nscaling: fps (multiple of the floor) per size; targets at 1280x720 and 1920x1080\n%-14s", "segment");
     for (const auto& [w, h] : sizes) std::printf(" %17s", (std::to_string(w) + "x" + std::to_string(h)).c_str());
-    std::printf("   target\n");
+    std::printf("   targets\n");
     for (std::size_t scene = 0; scene < results.front().size(); ++scene) {
         const std::string& name = results.front()[scene].name;
         std::printf("%-14s", name.c_str());
-        std::string verdict;
+        std::string verdicts;
         for (std::size_t size = 0; size < sizes.size(); ++size) {
             const cSceneRow& row = results[size][scene];
             std::printf(" %8.1f (%5.1fx)", 1000.0 / row.median, row.median / row.floor);
-            if (sizes[size] == std::pair{1280, 720}) {
-                verdict = 1000.0 / row.median >= targetFps(name) ? " met" : " MISSED";
+            const double target = targetFps(name, sizes[size]);
+            if (target > 0.0) {
+                verdicts += "   " + std::to_string(sizes[size].second) + "p " + std::to_string(static_cast<int>(target)) +
+                            " fps" + (1000.0 / row.median >= target ? " met" : " MISSED");
             }
         }
-        if (!verdict.empty()) std::printf("   %.0f fps%s", targetFps(name), verdict.c_str());
+        std::printf("%s", verdicts.c_str());
         if (sizes.front().first < 320) {
             std::printf("   own work %s", results.front()[scene].median < 1.0 ? "< 1 ms" : ">= 1 ms");
         }

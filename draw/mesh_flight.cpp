@@ -135,12 +135,13 @@ void drawTexturedMesh(const cMesh* mesh, const cTexture* texture)
         glActiveTextureARB(GL_TEXTURE0_ARB);
         glDisable(GL_TEXTURE_2D);
     }
-    // A mirroring model-view turns the winding over, so the front face follows its sign.
+    // The front faces turn as the mesh winds its outside, and a mirroring model-view turns
+    // that over.
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float determinant = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
                               m[8] * (m[1] * m[6] - m[2] * m[5]);
-    glFrontFace(determinant < 0.0f ? GL_CW : GL_CCW);
+    glFrontFace((determinant < 0.0f) != (mesh->orientation < 0) ? GL_CW : GL_CCW);
     if (lightingSaturates()) {
         drawSaturated(mesh, texture);
     } else {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "draw/particle_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/random.h"
@@ -62,20 +63,35 @@ void cParticleSimulation::update(float dt)
     }
 }
 
+double cParticleSimulation::stepsDue(float time)
+{
+    // Frame times are floats: a step that is due but for the rounding still counts.
+    constexpr double rounding = 0.01;
+    return std::max(std::floor(static_cast<double>(time) / stepLength + rounding), 0.0);
+}
+
 void cParticleSimulation::advance(float time)
 {
     if (!std::isfinite(time)) return;
-    if (!lastTime || time < *lastTime) {
-        clockStart = time;
+    if (!lastTime) {
+        update(0.0f);
         stepsDone = 0.0;
-        if (!lastTime) update(0.0f);
+    } else if (time < *lastTime) {
+        stepsDone = stepsDue(time);
         lastTime = time;
         return;
     }
-    // Frame times are floats: a step that is due but for the rounding still counts.
-    constexpr double rounding = 0.01;
-    const double due = std::floor((static_cast<double>(time) - clockStart) / stepLength + rounding);
+    const double due = stepsDue(time);
     if (due - stepsDone > maxStepsPerDraw) stepsDone = due - maxStepsPerDraw;
     for (; stepsDone < due; stepsDone += 1.0) update(stepLength);
     lastTime = time;
+}
+
+void cParticleSimulation::restart()
+{
+    for (cParticleEmitter* emitter : emitters) {
+        for (cParticle& particle : emitter->particles) particle.alive = false;
+    }
+    lastTime.reset();
+    stepsDone = 0.0;
 }

@@ -83,9 +83,10 @@ public:
     void spawn(cParticle& particle) const;
 };
 
-// Driven by the time of each frame; the first advance spawns one particle per emitter. The
-// clouds advance in fixed steps of the frame rate they were made for, so every frame rate
-// shows the same cloud at the same time.
+// Driven by its part's time, milliseconds since the part started. The cloud starts at time 0
+// with one particle per emitter and advances in fixed steps of the frame rate it was made
+// for, counted from 0: every frame rate, wherever its first frame lands, shows the same cloud
+// at the same time.
 class cParticleSimulation {
 public:
     static constexpr float stepLength = 1000.0f / 60.0f;  // ms
@@ -100,11 +101,14 @@ public:
     void addEmitter(cParticleEmitter* emitter) { emitters.push_back(emitter); }
     // Forces are applied whole once per update, not scaled by dt.
     void update(float dt);
-    // Runs the steps due by this time, carrying the remainder to the next call. The first call
-    // only spawns; a time before the last one restarts the clock without stepping.
+    // Runs the steps due by this time. The first call spawns, then catches up from time 0; a
+    // time before the last one sets the clock back without stepping.
     void advance(float time);
+    // Every particle gone and the clock as before the first advance.
+    void restart();
 
 private:
-    double clockStart = 0.0;  // the first advance's time, or the time the clock went back to
-    double stepsDone = 0.0;  // since clockStart; whole numbers, exact far beyond a run's length
+    double stepsDone = 0.0;  // since time 0; whole numbers, exact far beyond a run's length
+
+    static double stepsDue(float time);
 };

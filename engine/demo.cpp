@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <GL/glew.h>
 
 #include "base/report.h"
 #include "draw/gl_state.h"
 #include "draw/overlay.h"
+#include "engine/benchmark.h"
 #include "engine/part.h"
 #include "engine/platform.h"
 #include "math/random.h"
@@ -128,7 +130,7 @@ bool cDemo::run(cClock& clock)
     if (!window->create("Kestrune demo", width, height, fullscreen, refreshRate)) return false;
     resizeFrame(width, height);
     music->init(musicFile);
-    if (!loadData()) {
+    if (!loadData() || !rehearse(static_cast<float>(playback.startTime()))) {
         window->destroy();
         return true;
     }
@@ -139,6 +141,7 @@ bool cDemo::run(cClock& clock)
     // frame shows the time heard when it appears: reading the clock, drawing and presenting
     // take time the sound goes on through.
     clock.reset();
+    if (frameWatch) frameWatch->begin();
     float t = playback.time(clock.elapsed());
     while (!(t > length) && !stopRequested) {
         // After the keys, so a seek shows in this very frame.
@@ -148,10 +151,36 @@ bool cDemo::run(cClock& clock)
         renderFrame(t);
         window->swapBuffers();
         playback.presented(clock.elapsed() - readAt);
+        if (frameWatch) frameWatch->presented(t);
     }
     music->stop();
     window->destroy();
     return true;
+}
+
+bool cDemo::rehearse(float from)
+{
+    // The set of parts changes only where a row starts or ends.
+    std::vector<float> times = {from};
+    for (const cPart* part : parts) {
+        for (const float time : {part->start, part->end}) {
+            if (time > from && time < length) times.push_back(time);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::vector<std::vector<cPart*>> drawn;
+    for (const float time : times) {
+        if (loadingStopped()) return false;
+        const std::vector<cPart*>& active = selectParts(time);
+        if (std::find(drawn.begin(), drawn.end(), active) != drawn.end()) continue;
+        drawn.push_back(active);
+        // Into the back buffer, which the first frame of the show draws over whole.
+        renderFrame(time);
+    }
+    // The driver makes its code as it draws: waited for here, not in the first frames.
+    glFinish();
+    for (cPart* part : parts) part->rewind();
+    return !loadingStopped();
 }
 
 void cDemo::resizeFrame(int newWidth, int newHeight)

@@ -19,6 +19,7 @@ class cPart;
 class cSoundtrack;
 class cScreen;
 class cClock;
+class cFrameWatch;
 
 class cDemo {
 public:
@@ -39,6 +40,8 @@ public:
     cFrame frame;
     // Start, pause and seeking, which the platform's keys drive.
     cPlayback playback;
+    // Told of every frame the run presents, when someone measures them.
+    cFrameWatch* frameWatch = nullptr;
 
     cDemo();
     virtual ~cDemo();
@@ -79,6 +82,11 @@ public:
     // Loads every asset with the loading screen and sets the parts up; false when a stop came
     // first, leaving the rest.
     bool loadData();
+    // Draws, unseen, one frame for every set of parts the timeline shows from `from` on, then
+    // rewinds the parts: what a scene makes on its first draw, and the driver's code for each
+    // new combination of state, are made before the show instead of in the frame its scene
+    // starts. False when a stop came first.
+    bool rehearse(float from);
     virtual void showProgress(float fraction);
 
     // Seeds the random source from the clock, or from the fixed seed when one was given,

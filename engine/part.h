@@ -29,6 +29,9 @@ public:
     // A layer that can be laid over by the part drawn before it says how it looks this frame
     // and returns true (see cDemo::layersAfter); most parts cannot.
     virtual bool look(const cFrameInput&, cLayerLook&) { return false; }
+    // After the player's rehearsal, before the show: forgets whatever drawing has moved on
+    // (a particle cloud), so the show starts as if the part had never been drawn.
+    virtual void rewind() {}
 
 protected:
     explicit cPart(const cGlState& glState = cGlState::overlay()) : glState(glState) {}

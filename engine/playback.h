@@ -12,6 +12,7 @@ class cPlayback {
 public:
     // Before startPlaying: where the timeline and the music start (milliseconds, not below 0).
     void setStart(double milliseconds);
+    double startTime() const { return start; }
     // Plays the soundtrack from the start and sets the picture's time there; a pause or seek
     // asked for before (a key while loading) takes effect now.
     void startPlaying(cSoundtrack* newSound);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "parts/credits_cloud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <GL/glew.h>
 #include <GL/glu.h>
 
@@ -33,12 +36,12 @@ void cCreditsCloud::setup()
     particles.addEmitter(&emitter);
 }
 
-const cTexture* cCreditsCloud::caption(float elapsed) const
+const cTexture* cCreditsCloud::caption(float partTime) const
 {
-    const float length = end - start;
-    if (0.0f < elapsed && elapsed < length / 3.0f) return captionTextures[0];
-    if (length / 3.0f < elapsed && elapsed < 2.0f * length / 3.0f) return captionTextures[1];
-    return captionTextures[2];
+    // Each third holds its first instant: the player's clock counts whole milliseconds, so a
+    // frame can land exactly on a third.
+    const float third = 3.0f * partTime / (end - start);
+    return captionTextures[std::clamp(static_cast<int>(std::floor(third)), 0, 2)];
 }
 
 void cCreditsCloud::draw(const cFrameInput& input)
@@ -48,7 +51,7 @@ void cCreditsCloud::draw(const cFrameInput& input)
     glPointSize(2.0f);
     // The camera stands still for the whole part.
     gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-    particles.draw(input.time);
+    particles.draw(input.partTime);
     drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -18,7 +18,8 @@ public:
     cCreditsCloud();
     void draw(const cFrameInput& input) override;
     void setup() override;
-    // The caption this many milliseconds into the part; the first and second only strictly
-    // inside their thirds.
+    void rewind() override { particles.restart(); }
+    // The caption this many milliseconds into the part: each from the first instant of its
+    // third up to the next one's.
     const cTexture* caption(float partTime) const;
 };

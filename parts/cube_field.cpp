@@ -117,6 +117,12 @@ void cCubeField::setup()
     if (mesh) fitMesh();
     if (mesh) buildField();
     if (mesh) buildPulseProgram();
+    // The program moves the vertices in the GL's copy: the processor's is never read again.
+    if (pulseProgram) {
+        std::vector<cVector3>().swap(fieldPositions);
+        std::vector<cVector3>().swap(fieldNormals);
+        std::vector<cTexCoord>().swap(fieldCubes);
+    }
 }
 
 void cCubeField::fitMesh()

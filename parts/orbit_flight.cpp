@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "parts/orbit_flight.h"
 
+#include <iterator>
+
 #include <GL/glew.h>
 
 #include "engine/demo.h"
@@ -19,6 +21,9 @@ constexpr cPathKey targetKeys[] = {
     {-360, -26, 56, 20},  {673, -28, 57, 22},    {14640, 45, 30, 13},
     {17640, 78, -35, 13}, {20640, 78, -35, 86},  {22640, 78.78f, -35, 115},
 };
+// The camera rests from its last key to the part's end; meanwhile the structure turns about
+// its vertical axis at this rate (degrees per ms), so the last second still moves.
+constexpr float turnRate = 0.01f;
 }
 
 // Opaque, lit and textured: the whole scene is meshes.
@@ -34,9 +39,16 @@ void cOrbitFlight::setup()
     targetCurve.addKeys(targetKeys);
 }
 
+float cOrbitFlight::turnAngle(float partTime) const
+{
+    const float from = targetKeys[std::size(targetKeys) - 1].time;
+    return partTime > from ? turnRate * (partTime - from) : 0.0f;
+}
+
 void cOrbitFlight::draw(const cFrameInput& input)
 {
     beginMeshFlightFrame(eyeCurve, targetCurve, input.wholePartTime());
+    glRotatef(turnAngle(input.partTime), 0.0f, 0.0f, 1.0f);
     glPushMatrix();
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     drawTexturedMesh(izeMesh, izeTexture);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The first mesh flight: "Daath.N3D" with "ize.N3D" turned a quarter about y, seen from a
-// camera circling them on a wide path.
+// camera circling them on a wide path; they start turning once the camera rests.
 #include "engine/part.h"
 #include "math/curve.h"
 
@@ -20,4 +20,8 @@ public:
     cOrbitFlight();
     void draw(const cFrameInput& input) override;
     void setup() override;
+    // The structure's turn about its vertical axis in degrees, this long into the part: none
+    // until the camera's last key, then steady to the end, so the scene moves while the camera
+    // rests.
+    float turnAngle(float partTime) const;
 };

@@ -36,6 +36,6 @@ void cParticleFountain::draw(const cFrameInput& input)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(input.time);
+    particles.draw(input.partTime);
     drawFade(cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime));
 }

@@ -17,4 +17,5 @@ public:
     cParticleFountain();
     void draw(const cFrameInput& input) override;
     void setup() override;
+    void rewind() override { particles.restart(); }
 };

@@ -81,15 +81,22 @@ float cRadialBlur::copySize(int copy) const
     return 1.0f + static_cast<float>(copy) * spread / static_cast<float>(copies - 1);
 }
 
-void cRadialBlur::setup()
+void cRadialBlur::fitCapture()
 {
-    // The scene is drawn into a square in the picture's lower-left corner and copied from there,
-    // so a picture narrower than the square would leave most of it outside: such pictures get a
-    // smaller one.
+    // The scene is drawn into a square in the picture's lower-left corner and copied from there:
+    // the square must lie inside the picture on both sides, or it copies what lies outside,
+    // which nothing draws. After a resize that changes it, the square is made again.
     int side = largestCapture;
-    while (side > 1 && side > std::max(owner->frame.width, owner->frame.height)) side /= 2;
+    while (side > 1 && side > std::min(owner->frame.width, owner->frame.height)) side /= 2;
+    if (texture.id != 0 && texture.width == side) return;
+    if (texture.id != 0) glDeleteTextures(1, &texture.id);
     texture.createEmpty(side, side, 3, GL_RGB);
     texture.releasePixels();
+}
+
+void cRadialBlur::setup()
+{
+    fitCapture();
     if (!programTargetSupported(GL_FRAGMENT_PROGRAM_ARB)) return;
     std::vector<float> scales;
     for (int i = 0; i < copies; ++i) scales.push_back(copySize(copies - 1) / copySize(i));
@@ -101,6 +108,7 @@ void cRadialBlur::setup()
 // rest of the frame is painted over whole by the blur, so the clear leaves it alone.
 void cRadialBlur::prepare()
 {
+    fitCapture();
     glViewport(owner->frame.x, owner->frame.y, texture.width, texture.height);
     glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Zoom blur: the layers below render into a 512 x 512 square, which is captured and painted
-// back as several enlarged additive copies centred on the screen.
+// Zoom blur: the layers below render into a square of up to 512 x 512 inside the picture,
+// which is captured and painted back as several enlarged additive copies centred on the screen.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +30,8 @@ private:
     // By the layers they lay over, made on first use.
     std::map<std::string, std::unique_ptr<cShader>> programs;
 
+    // Sizes the capture square to the picture as it is now.
+    void fitCapture();
     float copySize(int copy) const;
     // Null when the driver rejects the program.
     const cShader* sumProgram(const std::vector<cLayerLook>& folds);

@@ -18,6 +18,11 @@ constexpr cPathKey targetKeys[] = {
 };
 // Degrees per millisecond of the timeline's time: one turn every 3.6 seconds.
 constexpr float spinRate = 0.1f;
+// The knot's own material, a cool violet like the rings' edges: a little ambient, since the
+// scene's ambient light is full white on top of the light's, and the rest diffuse, so the
+// side under the light is bright and the side away from it dark.
+constexpr GLfloat knotAmbient[] = {0.08f, 0.07f, 0.14f, 1.0f};
+constexpr GLfloat knotDiffuse[] = {0.6f, 0.55f, 0.95f, 1.0f};
 
 void spin(float angle)
 {
@@ -53,5 +58,9 @@ void cSpinningEye::draw(const cFrameInput& input)
     spin(angle);
     drawTexturedMesh(eyeMesh, eyeTexture);
     glPopMatrix();
+    glDisable(GL_COLOR_MATERIAL);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, knotAmbient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, knotDiffuse);
     drawTexturedMesh(absMesh, nullptr);
+    glEnable(GL_COLOR_MATERIAL);
 }

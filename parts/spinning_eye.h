@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The second mesh flight: "ize.N3D" and "eye.N3D" spinning about three axes beside the
-// untextured "abs.N3D"; the camera keys are offsets from the part's start.
+// The second mesh flight: "ize.N3D" and "eye.N3D" spinning about three axes inside the knot
+// "abs.N3D", untextured and shaded by its own material; the camera keys are offsets from the
+// part's start.
 #include "engine/part.h"
 #include "math/curve.h"
 

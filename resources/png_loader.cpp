@@ -55,7 +55,9 @@ bool decodeStream(png_structp png, png_infop info, FILE* file, int maxSide, cDec
     const int colourType = png_get_color_type(png, info);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    // A palette's transparency entries are its alpha. A key colour in a grey or RGB picture is
+    // left out: such pictures are drawn as opaque, so the key's pixels show as stored.
+    if (colourType == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     png_set_strip_16(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -144,6 +146,8 @@ void uploadPicture(cTexture* texture, cDecodedPicture& picture)
         texture->upload(picture.smallerLevels);
         cMipLevels().swap(picture.smallerLevels);
     }
+    // The GL holds the picture from here on; nothing reads it back from the program.
+    texture->releasePixels();
 }
 
 void cPngLoader::load(cTexture* texture, const std::string& path) const

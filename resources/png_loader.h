@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Decodes PNG files into textures. Any PNG is accepted: palettes, transparency chunks,
-// low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA.
+// Decodes PNG files into textures. Any PNG is accepted: palettes (with their transparency),
+// low and 16-bit depths are converted by libpng to 8-bit grey, grey+alpha, RGB or RGBA; the key
+// colour of a grey or RGB picture is ignored, so such a picture stays opaque.
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ bool decodePng(const std::string& path, int maxSide, cDecodedPicture& picture, s
 // The largest side the current GL context takes (GL thread only).
 int maxPictureSide();
 
-// Describes the texture as the picture and uploads it; the picture's pixels are used up.
+// Describes the texture as the picture and uploads it; the picture's pixels are used up and
+// the texture keeps none: the GL holds the only copy.
 void uploadPicture(cTexture* texture, cDecodedPicture& picture);
 
 class cPngLoader {

@@ -45,7 +45,7 @@ bool cShader::compile(const char* text, int length, GLenum newTarget, const std:
         std::string driverText = error ? reinterpret_cast<const char*>(error) : "";
         // Mesa ends its text with a line break; the report is one line.
         while (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
-        report(cSeverity::error, fileName, driverText);
+        report(cSeverity::driverError, fileName, driverText);
     }
     glDisable(target);
     return compiled;

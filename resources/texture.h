@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A 2D OpenGL texture with its description and CPU copy. Textures are created here and
-// only here: the demo's assets own every picture loaded from the asset folder, and parts
-// own the capture target and pattern they build. No GL texture is deleted before exit.
+// A 2D OpenGL texture with its description, and its pixels until they are released (pictures
+// from the asset folder release them once uploaded). Textures are created here and only here:
+// the demo's assets own every picture loaded from the asset folder, and parts own the capture
+// target and pattern they build. No GL texture is deleted before exit.
 #include <vector>
 
 #include <GL/glew.h>

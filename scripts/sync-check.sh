@@ -7,13 +7,14 @@
 # default latency and once more for each latency given. A measurement, not a test: load on
 # the machine shows in the figures. Needs `scripts/setup.sh --sync` and a build.
 #   sync-check.sh [--from MS] [--to MS] [--latency MS]... [--keep]
-# The span defaults to 33500 to 38500 ms, the latencies to 200; --keep leaves the recordings
+# The span defaults to 69500 to 73500 ms (scenes without random parts, and a cut), the
+# latencies to 200; --keep leaves the recordings
 # and logs in the work folder it names.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KESTRUNE_BUILD_DIR:-$root/build}"
-from=33500
-to=38500
+from=69500
+to=73500
 latencies=()
 keep=false
 while [ $# -gt 0 ]; do
@@ -71,9 +72,9 @@ shrink=(-vf "scale=80:60:flags=area,format=gray" -f rawvideo)
 ffmpeg -nostdin -loglevel error -i "$work/reference.mp4" "${shrink[@]}" "$work/reference.gray"
 printf '%s\n10\n' $((from - 1000)) >"$work/reference.txt"
 
-# The scenes' first times inside the span, from the timeline's rows.
-cuts="$(grep -oE 'addPart\(new .*, *[0-9.]+f, *[0-9.]+f, *[0-9]+\);' "$root/parts/script.cpp" |
-  sed -E 's/.*, *([0-9.]+)f, *[0-9.]+f, *[0-9]+\);/\1/' | sort -un | awk -v a="$from" -v b="$to" '$1 > a + 500 && $1 < b - 500')"
+# The scenes' first times inside the span: the timeline's rows on layer 1, where the scenes lie.
+cuts="$(sed -nE 's/.*addPart\(.*, *([0-9.]+)f, *[0-9.]+f, *1\);.*/\1/p' "$root/parts/script.cpp" | sort -un |
+  awk -v a="$from" -v b="$to" '$1 > a + 500 && $1 < b - 500')"
 
 # record LABEL [VARIABLE=VALUE]: plays the span with the player's environment set so.
 record() {
@@ -105,8 +106,8 @@ record() {
     >"$work/$label-pictures.txt"
   ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" "${shrink[@]}" "$work/$label-pictures.gray"
   rm "$work/$label-pictures.nut"
-  ffprobe -v error -select_streams a -show_entries packet=pts_time -of csv=p=0 "$work/$label-sound.nut" |
-    sed -n 1p >"$work/$label-sound.txt"
+  ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$label-sound.nut" \
+    >"$work/$label-sound.txt"
   # The packets as they are, so no gap in their stamps can drop or add a sample.
   ffmpeg -nostdin -loglevel error -i "$work/$label-sound.nut" -map 0:a -c copy -f s16le "$work/$label-sound.raw"
   "$python" "$root/tools/sync/offset.py" "$work" "$label" $cuts || true

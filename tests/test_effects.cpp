@@ -338,3 +338,34 @@ TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
     EXPECT_EQ(clear[0], 0.0f);
     EXPECT_EQ(clear[3], 1.0f);
 }
+
+// The captured square lies inside the picture, at the size the run starts with and after
+// the window is resized; outside it nothing is drawn.
+TEST(RadialBlur, CaptureStaysInsideThePicture)
+{
+    const struct { int setupWidth, setupHeight, width, height, side; } cases[] = {
+        {640, 480, 640, 480, 256},    // a listed mode, under 512 rows
+        {600, 400, 600, 400, 256},    // a window: the picture is 533 x 400 between bars
+        {1024, 768, 600, 400, 256},   // resized smaller after set-up
+        {600, 400, 1024, 768, 512},   // and larger again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setupWidth << "x" << c.setupHeight << " then " << c.width << "x" << c.height);
+        cDemoOnContext context(c.width, c.height);
+        cDemo& demo = context.demo;
+        cRadialBlur blur(2, 0.1f);
+        demo.addPart(&blur, 0.0f, 1000.0f, 2);
+        demo.frame.placeIn(c.setupWidth, c.setupHeight);
+        blur.setup();
+        demo.frame.placeIn(c.width, c.height);
+        blur.prepare();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(blur.texture.width, c.side);
+        EXPECT_EQ(viewport[2], c.side);
+        EXPECT_GE(viewport[0], demo.frame.x);
+        EXPECT_GE(viewport[1], demo.frame.y);
+        EXPECT_LE(viewport[0] + viewport[2], demo.frame.x + demo.frame.width);
+        EXPECT_LE(viewport[1] + viewport[3], demo.frame.y + demo.frame.height);
+    }
+}

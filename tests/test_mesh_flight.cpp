@@ -325,3 +325,42 @@ TEST_F(SceneFrames, LightSaturatesOnlyWhenItCanGiveNothingButWhite)
         EXPECT_EQ(lightingSaturates(), c.saturates);
     }
 }
+
+// The orbit's camera rests from its last key (70040 ms) to the cut; the structure turns on
+// meanwhile, so no frame of that second repeats the one before.
+TEST_F(SceneFrames, TheOrbitsLastSecondMoves)
+{
+    addBoxes();
+    scenes.setup();
+    EXPECT_EQ(scenes.orbitFlight.turnAngle(70040.0f - 47400.0f), 0.0f);
+    std::vector<std::uint8_t> before = frame(scenes.orbitFlight, 70040.0f);
+    for (float time : {70100.0f, 70350.0f, 70600.0f, 70850.0f, 71109.0f}) {
+        SCOPED_TRACE(time);
+        const std::vector<std::uint8_t> now = frame(scenes.orbitFlight, time);
+        EXPECT_NE(now, before);
+        before = now;
+    }
+}
+
+// The knot round the eye is lit by its own material: shaded from its lit side to its dark
+// side in the scene's violet, not saturated to one flat white.
+TEST_F(SceneFrames, TheEyesKnotIsShaded)
+{
+    scenes.demo.assets.addMesh("abs.N3D", std::unique_ptr<cMesh>(makeBox({10.0f, 30.0f, 30.0f}, 80.0f)));
+    testing::internal::CaptureStderr();
+    scenes.setup();
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::uint8_t> pixels = frame(scenes.spinningEye, 75000.0f);
+    std::uint32_t darkest = 255, brightest = 0;
+    for (int y = 0; y < context.window.height; ++y) {
+        for (int x = 0; x < context.window.width; ++x) {
+            const std::uint32_t pixel = context.pixel(pixels, x, y);
+            const std::uint32_t red = pixel >> 24, blue = (pixel >> 8) & 0xff;
+            if ((pixel & 0xffffff00u) == 0) continue;
+            EXPECT_GT(blue, red) << x << "," << y;
+            darkest = std::min(darkest, blue);
+            brightest = std::max(brightest, blue);
+        }
+    }
+    EXPECT_GT(brightest, darkest + 60);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <GL/glew.h>
@@ -158,12 +159,15 @@ TEST(Particles, EveryFrameRateShowsTheCloudOfSixtyFramesPerSecond)
     perFrame.system.update(0.0f);
     for (int frame = 1; frame <= 120; ++frame) perFrame.system.update(1000.0f / 60.0f);
     cCloud sixty;
-    sixty.run(94081.0, 94081.0 + 2000.0, 60.0);
+    sixty.run(0.0, 2000.0, 60.0);
 
-    for (double fps : {24.0, 30.0, 60.0, 75.0, 144.0, 500.0}) {
-        SCOPED_TRACE(testing::Message() << fps << " fps");
+    // The first frame anywhere: at the start, inside the first step, or steps later, which it
+    // catches up.
+    for (const auto& [fps, first] : {std::pair{24.0, 0.0}, {24.0, 40.0}, {30.0, 9.0}, {60.0, 0.0}, {60.0, 16.0},
+                                     {75.0, 5.0}, {144.0, 0.0}, {144.0, 12.0}, {500.0, 0.0}, {500.0, 51.0}}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps from " << first << " ms");
         cCloud cloud;
-        cloud.run(94081.0, 94081.0 + 2000.0, fps);
+        cloud.run(first, 2000.0, fps);
         ASSERT_EQ(aliveCount(cloud.emitter), aliveCount(perFrame.emitter));
         for (std::size_t i = 0; i < cloud.emitter.particles.size(); ++i) {
             const cParticle& particle = cloud.emitter.particles[i];
@@ -210,6 +214,21 @@ TEST(Particles, TimeGoingBackRestartsTheClockWithoutSteppingAndOddTimesAreHarmle
     EXPECT_EQ(cloud.system.lastTime, 3.0e9f);
 }
 
+// After the player's rehearsal the cloud starts again as if never drawn: its first advance
+// spawns one particle and moves nothing, whatever the rehearsal left.
+TEST(Particles, RestartForgetsTheCloudAndItsClock)
+{
+    cCloud rehearsed;
+    rehearsed.run(94081.0, 94081.0 + 3000.0, 60.0);
+    ASSERT_GT(aliveCount(rehearsed.emitter), 1);
+    rehearsed.system.restart();
+    EXPECT_EQ(aliveCount(rehearsed.emitter), 0);
+    EXPECT_FALSE(rehearsed.system.lastTime);
+    rehearsed.system.advance(94081.0f);
+    EXPECT_EQ(aliveCount(rehearsed.emitter), 1);
+    EXPECT_EQ(rehearsed.system.lastTime, 94081.0f);
+}
+
 class ParticlesGl : public testing::Test {
 protected:
     cGlContext context{64, 64};
@@ -236,14 +255,14 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     system.addGravity(&gravity);
     system.addEmitter(&first);
     system.addEmitter(&second);
-    system.draw(5000.0f);
+    system.draw(0.0f);
     EXPECT_EQ(aliveCount(first), 1);
     EXPECT_EQ(aliveCount(second), 1);
     EXPECT_FLOAT_EQ(first.particles[0].position.x, 3.0f);
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
-    EXPECT_FLOAT_EQ(*system.lastTime, 5000.0f);
+    EXPECT_FLOAT_EQ(*system.lastTime, 0.0f);
 
-    system.draw(5017.0f);  // one step of 1/60 s
+    system.draw(17.0f);  // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
 }
 

@@ -2,7 +2,9 @@
 // The production's frames around every cut against the pictures it drew before its drawing
 // was made faster (tests/data/cuts, rendered with the same arguments): speed must not show.
 // A scene whose drawing is unchanged gives the same bytes; one drawn another way may differ by
-// rounding only, under half a level of 255 on average.
+// rounding only, under half a level of 255 on average. Cuts whose picture was changed on
+// purpose since (the tunnels' seam, the orbit's last second, the eye's knot, the clouds timed
+// from their part's start) were rendered anew with the same arguments.
 #include <gtest/gtest.h>
 
 #include <cmath>

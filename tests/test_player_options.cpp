@@ -133,27 +133,66 @@ TEST(PlayerOptions, ModesAreWidthByHeightWithAnOptionalRate)
     }
 }
 
-TEST(PlayerOptions, StartTakesMillisecondsOrSecondsWithinTheDemo)
+TEST(PlayerOptions, StartAndToTakeMillisecondsOrSecondsWithinTheDemo)
 {
     const struct {
+        const char* option;
         const char* value;
-        std::optional<double> start;  // nothing when refused
+        std::optional<double> time;  // nothing when refused
     } cases[] = {
-        {"0", 0.0},      {"90000", 90000.0}, {"90s", 90000.0}, {"1.5s", 1500.0}, {"161999", 161999.0},
-        {"-5", {}},      {"-5s", {}},        {"5x", {}},       {"s", {}},        {"5ss", {}},
-        {" 5", {}},      {"nan", {}},        {"inf", {}},      {"162s", {}},     {"1e9", {}},
+        {"--start", "0", 0.0},      {"--start", "90000", 90000.0}, {"--start", "90s", 90000.0},
+        {"--start", "1.5s", 1500.0}, {"--start", "161999", 161999.0},
+        {"--start", "-5", {}},      {"--start", "-5s", {}},        {"--start", "5x", {}},
+        {"--start", "s", {}},       {"--start", "5ss", {}},        {"--start", " 5", {}},
+        {"--start", "nan", {}},     {"--start", "inf", {}},        {"--start", "162s", {}},
+        {"--start", "1e9", {}},
+        // The end is where --to may stop, not where --start may begin.
+        {"--to", "162s", 162000.0}, {"--to", "90s", 90000.0},      {"--to", "162001", {}},
+        {"--to", "0", {}},          {"--to", "-1s", {}},           {"--to", "x", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        const cParsedCommandLine parsed = parse({"--start", c.value});
-        if (c.start) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        const cParsedCommandLine parsed = parse({c.option, c.value});
+        if (c.time) {
             EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
-            EXPECT_EQ(parsed.options.start, *c.start);
+            EXPECT_EQ(c.option == std::string("--to") ? parsed.options.to.value_or(-1.0) : parsed.options.start, *c.time);
         } else {
             EXPECT_EQ(parsed.action, cAction::fail);
-            EXPECT_NE(parsed.text.find(std::string("--start")), std::string::npos) << parsed.text;
-            EXPECT_NE(parsed.text.find(c.value), std::string::npos) << parsed.text;
+            EXPECT_NE(parsed.text.find(c.option), std::string::npos) << parsed.text;
         }
+    }
+}
+
+TEST(PlayerOptions, BenchmarkOptionsAndTheirSpan)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        bool benchmark;
+        const char* out;
+        bool music;
+        const char* refused;  // null when accepted
+    } cases[] = {
+        {{}, false, "", false, nullptr},
+        {{"--benchmark"}, true, "", false, nullptr},
+        {{"--benchmark-out", "run.json"}, true, "run.json", false, nullptr},
+        {{"--benchmark", "--benchmark-music"}, true, "", true, nullptr},
+        {{"--benchmark", "--start", "90s", "--to", "100s"}, true, "", false, nullptr},
+        {{"--benchmark-out"}, false, "", false, "missing FILE after --benchmark-out"},
+        {{"--benchmark", "--start", "90s", "--to", "90s"}, true, "", false, "--to must lie after --start"},
+        {{"--to", "10s", "--start", "20s"}, false, "", false, "--to must lie after --start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const cParsedCommandLine parsed = parse(c.arguments);
+        if (c.refused) {
+            EXPECT_EQ(parsed.action, cAction::fail);
+            EXPECT_EQ(parsed.text, c.refused);
+            continue;
+        }
+        EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
+        EXPECT_EQ(parsed.options.benchmark, c.benchmark);
+        EXPECT_EQ(parsed.options.benchmarkOut, c.out);
+        EXPECT_EQ(parsed.options.benchmarkMusic, c.music);
     }
 }
 
@@ -194,6 +233,8 @@ TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
         {"--windowed --vsync", "kestrune: missing on|off|adaptive after --vsync (see --help)\n"},
         {"--start -5",
          "kestrune: --start wants milliseconds or seconds with an s suffix, 0 or more, not -5 (see --help)\n"},
+        {"--benchmark --start 20s --to 10s", "kestrune: --to must lie after --start (see --help)\n"},
+        {"--benchmark --to 200s", "kestrune: --to 200s lies after the demo's end (162s) (see --help)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -210,7 +251,8 @@ TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "--windowed",
                                "--fullscreen", "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive", "F11",
-                               "Space", "--audio-delay MS"}) {
+                               "Space", "--to TIME", "--benchmark", "--benchmark-out FILE", "--benchmark-music",
+                               "--audio-delay MS"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");

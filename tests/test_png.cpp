@@ -39,6 +39,12 @@ std::vector<cDecodeCase> decodeCases()
          {6, 5, 4, 9, 8, 7}},
         {"palette-transparency", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {9, 8, 7, 6, 5, 4}, {0}}, GL_RGBA, 4,
          {9, 8, 7, 0, 6, 5, 4, 255}},
+        // A key colour in a picture without alpha stays opaque: the picture is used as one.
+        {"grey-key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}, {200}}, GL_LUMINANCE, 1, {0, 200}},
+        {"grey-1-bit-key", {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}, {1}}, GL_LUMINANCE, 1,
+         {255, 0, 255, 0, 0, 0, 0, 0}},
+        {"rgb-key", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {4, 5, 6}}, GL_RGB, 3,
+         {1, 2, 3, 4, 5, 6}},
         {"grey-1-bit", {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}}, GL_LUMINANCE, 1,
          {255, 0, 255, 0, 0, 0, 0, 0}},
         {"rgb-16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}}, GL_RGB, 3,

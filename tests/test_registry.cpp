@@ -107,7 +107,7 @@ TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
 
 namespace {
 std::vector<std::string> boxTexts;
-void recordBox(const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
+void recordBox(cSeverity, const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
 
 const std::string vertexText = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
 const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
@@ -232,7 +232,12 @@ TEST(Registry, PicturesDecodedAheadAreFiledAndSaidInListingOrder)
         EXPECT_GT(texture->id, lastId);
         lastId = texture->id;
         EXPECT_EQ(texture->width, 16 << (i % 4));
-        ASSERT_NE(texture->pixels, nullptr);
-        EXPECT_EQ(texture->pixels[0], i);
+        // Held once, by the GL: the program keeps no copy of what it uploaded.
+        EXPECT_EQ(texture->pixels, nullptr);
+        std::vector<unsigned char> level(3 * static_cast<std::size_t>(texture->width * texture->height));
+        glBindTexture(GL_TEXTURE_2D, texture->id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, level.data());
+        EXPECT_EQ(level[0], i);
     }
 }

@@ -27,12 +27,16 @@ const std::string misspeltFragmentProgram =
     "END\n";
 
 struct cMessage {
+    cSeverity severity;
     std::string subject;
     std::string text;
 };
 std::vector<cMessage> messages;
 
-void recordMessage(const std::string& subject, const std::string& text) { messages.push_back({subject, text}); }
+void recordMessage(cSeverity severity, const std::string& subject, const std::string& text)
+{
+    messages.push_back({severity, subject, text});
+}
 
 class Programs : public testing::Test {
 protected:
@@ -101,6 +105,8 @@ TEST_F(Programs, RejectedTextShowsTheFileAndTheDriversWordsOnce)
     std::string driverText = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
     if (!driverText.empty() && driverText.back() == '\n') driverText.pop_back();
     EXPECT_FALSE(driverText.empty());
+    // The box shows the driver's words as given; the file is named on standard error.
+    EXPECT_EQ(messages[0].severity, cSeverity::driverError);
     EXPECT_EQ(messages[0].subject, folder.file("y.pso"));
     EXPECT_EQ(messages[0].text, driverText);
     EXPECT_EQ(stderrText, messages[0].subject + ": " + driverText + "\n");

@@ -35,6 +35,7 @@ public:
         if (mess) mess();
     }
     void setup() override { log.push_back(name + ":setup"); }
+    void rewind() override { log.push_back(name + ":rewind"); }
 
     std::string name;
     std::vector<std::string>& log;
@@ -294,6 +295,10 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
         part->times.clear();
         ASSERT_TRUE(demo.run(machine));
         EXPECT_GT(machine.system, 5000.0) << "ran to the length";
+        // The first draw is the rehearsal's, unseen, at the start; the show's frames follow.
+        ASSERT_FALSE(part->times.empty());
+        EXPECT_EQ(part->times.front(), 0.0f);
+        part->times.erase(part->times.begin());
         ASSERT_GT(part->times.size(), 250u);
         EXPECT_TRUE(std::is_sorted(part->times.begin(), part->times.end()));
         // Frame n is drawn after n swaps and appears with the next; from the first second on it
@@ -306,4 +311,41 @@ TEST_F(Timeline, RunDrawsInStepWithTheHeardSoundAndRunsAloneWithoutIt)
             ASSERT_NEAR(part->times[n], expected, withSound ? 3.0 : 1.5) << "frame " << n;
         }
     }
+}
+
+TEST_F(Timeline, RehearsalDrawsEverySetOfPartsFromTheStartOnceThenRewinds)
+{
+    demo.setLength(100.0f);
+    cRecordingPart* back = add("back", 0.0f, 100.0f, 0);
+    cRecordingPart* early = add("early", 0.0f, 20.0f, 1);
+    cRecordingPart* middle = add("middle", 30.0f, 60.0f, 1);
+    // Starts where the middle one ends: one set, drawn once at 60.
+    cRecordingPart* late = add("late", 60.0f, 200.0f, 2);
+    const struct {
+        float from;
+        std::vector<float> back, early, middle, late;
+    } cases[] = {
+        // Sets: {back, early} at 0, {back} at 20, {back, middle} at 30, {back, late} at 60.
+        {0.0f, {0.0f, 20.0f, 30.0f, 60.0f}, {0.0f}, {30.0f}, {60.0f}},
+        // From inside a scene: its set at the start time, nothing before it.
+        {45.0f, {45.0f, 60.0f}, {}, {45.0f}, {60.0f}},
+        // Inside the last set: that set alone.
+        {70.0f, {70.0f}, {}, {}, {70.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        for (cRecordingPart* part : {back, early, middle, late}) part->times.clear();
+        log.clear();
+        EXPECT_TRUE(demo.rehearse(c.from));
+        EXPECT_EQ(back->times, c.back);
+        EXPECT_EQ(early->times, c.early);
+        EXPECT_EQ(middle->times, c.middle);
+        EXPECT_EQ(late->times, c.late);
+        // Every part is rewound once, after the last frame.
+        ASSERT_GE(log.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+                  (std::vector<std::string>{"back:rewind", "early:rewind", "middle:rewind", "late:rewind"}));
+    }
+    demo.stop();
+    EXPECT_FALSE(demo.rehearse(0.0f));
 }

@@ -30,23 +30,32 @@ cVector3 ringCentre(const cMesh& mesh, int segments, int ring)
 float distance2d(const cVector3& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
 }
 
-TEST(Tube, IndexGridJoinsNeighbouringRingsAndWrapsAroundTheCircumference)
+TEST(Tube, IndexGridJoinsNeighbouringRingsRoundTheCircumferenceUpToTheSeam)
 {
     cMesh mesh;
     buildTube(mesh, 20, 30);
-    ASSERT_EQ(mesh.triangleCount, 1140u);
+    ASSERT_EQ(mesh.triangleCount, 1102u);
     ASSERT_EQ(mesh.vertexCount, 600u);
 
     const struct { int cell; std::uint32_t expected[6]; } cells[] = {
         {0, {1, 0, 30, 1, 30, 31}},              // ring 0, segment 0
-        {29, {0, 29, 59, 0, 59, 30}},            // ring 0, last segment back to segment 0
-        {18 * 30 + 29, {540, 569, 599, 540, 599, 570}},  // last cell of the grid
+        {28, {29, 28, 58, 29, 58, 59}},          // ring 0, the last cell, up to the seam
+        {18 * 29 + 28, {569, 568, 598, 569, 598, 599}},  // last cell of the grid
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.cell);
         for (int k = 0; k < 6; ++k) EXPECT_EQ(mesh.indices[c.cell * 6 + k], c.expected[k]) << k;
     }
     for (std::uint32_t k = 0; k < 3 * mesh.triangleCount; ++k) ASSERT_LT(mesh.indices[k], mesh.vertexCount);
+    // Segment 29 lies on segment 0: a cell joining them would have no area.
+    for (std::uint32_t k = 0; k < mesh.triangleCount; ++k) {
+        bool first = false, last = false;
+        for (int corner = 0; corner < 3; ++corner) {
+            first = first || mesh.indices[3 * k + corner] % 30 == 0;
+            last = last || mesh.indices[3 * k + corner] % 30 == 29;
+        }
+        EXPECT_FALSE(first && last) << "triangle " << k;
+    }
 }
 
 TEST(Tube, RingsFollowOneTurnOfAHelixWithRingZeroOnTheAxis)
@@ -103,7 +112,7 @@ TEST(Tube, TextureSlidesATenthAlongTheTubePerUnitOfPhase)
         for (int j = 0; j < 30; ++j) {
             const cTexCoord& rest = atRest[i * 30 + j];
             const cTexCoord& moved = mesh.texCoords[i * 30 + j];
-            EXPECT_FLOAT_EQ(rest.u, (j + 1) / 30.0f);
+            EXPECT_FLOAT_EQ(rest.u, j / 29.0f);
             EXPECT_FLOAT_EQ(rest.v, i / 20.0f);
             EXPECT_FLOAT_EQ(moved.u, rest.u);
             EXPECT_NEAR(moved.v - rest.v, 0.1f, 1e-6f);
@@ -118,12 +127,34 @@ TEST(Tube, NormalsPointInwardsSoTheLightReachesTheWallsFromInside)
     shapeTube(mesh, 20, 30, 2.5f);
     for (int i = 1; i < 19; ++i) {
         const cVector3 centre = ringCentre(mesh, 30, i);
-        for (int j = 1; j < 29; ++j) {
+        // The seam's two vertices included: they share one place and one normal.
+        for (int j = 0; j < 30; ++j) {
             const cVector3& p = mesh.positions[i * 30 + j];
             const cVector3& n = mesh.vertexNormals[i * 30 + j];
             const float inwards = (n.x * (centre.x - p.x) + n.y * (centre.y - p.y)) / 3.0f;
             EXPECT_GT(inwards, 0.8f) << "ring " << i << " segment " << j;
         }
+        const cVector3& first = mesh.vertexNormals[i * 30];
+        const cVector3& last = mesh.vertexNormals[i * 30 + 29];
+        EXPECT_FLOAT_EQ(first.x, last.x);
+        EXPECT_FLOAT_EQ(first.y, last.y);
+        EXPECT_FLOAT_EQ(first.z, last.z);
+    }
+}
+
+TEST(Tube, TextureCoordinatesRunOnAcrossTheSeam)
+{
+    cMesh mesh;
+    buildTube(mesh, 20, 30);
+    shapeTube(mesh, 20, 30, 0.6f);
+    for (int i = 0; i < 20; ++i) {
+        // One step of u from the last cell's near side to the seam and on into the first cell,
+        // counting whole turns of the repeating texture as none.
+        const cTexCoord* ring = mesh.texCoords + i * 30;
+        const float step = ring[29].u - ring[28].u;
+        EXPECT_NEAR(ring[1].u - ring[0].u, step, 1e-6f) << "ring " << i;
+        EXPECT_NEAR(std::remainder(ring[29].u - ring[0].u, 1.0f), 0.0f, 1e-6f) << "ring " << i;
+        EXPECT_FLOAT_EQ(ring[29].v, ring[0].v);
     }
 }
 

@@ -33,6 +33,13 @@ void writePngFile(const std::string& path, const cPngPicture& content)
     if (!content.transparency.empty()) {
         png_set_tRNS(png, info, content.transparency.data(), static_cast<int>(content.transparency.size()), nullptr);
     }
+    if (!content.keyColour.empty()) {
+        const std::vector<unsigned short>& k = content.keyColour;
+        png_color_16 key{};
+        key.gray = k[0];
+        if (k.size() == 3) key = {0, k[0], k[1], k[2], 0};
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
     png_write_info(png, info);
     const std::size_t rowBytes = content.data.size() / static_cast<std::size_t>(content.height);
     std::vector<png_bytep> rows;

@@ -43,20 +43,8 @@ def grid(height, width):
 # around and 40 along come out square on the wall.
 
 TUBE_W, TUBE_H = 512, 1024
-# Around the tube u runs from 1/30 to 1, so the texture jumps by 1/30 where the ring closes.
-# A rail that does not change across u covers that place and hides the jump.
-RAIL_CENTRE, RAIL_HALF, RAIL_BLEND = 1.0 / 60, 0.052, 0.01
-
-
-def addSeamRail(colour, base, lights):
-    """Lays the seam rail over a tube texture: `base` colour with `lights` dashes along v."""
-    xs, ys = grid(TUBE_H, TUBE_W)
-    offset = np.abs((xs / TUBE_W - RAIL_CENTRE + 0.5) % 1.0 - 0.5)
-    cover = np.clip((RAIL_HALF + RAIL_BLEND - offset) / RAIL_BLEND, 0, 1)
-    dashes = glowLine(periodicDistance(ys, TUBE_H / 40), 3.0, 3.0) * (offset < RAIL_HALF * 0.6)
-    rail = np.asarray(base, np.float32) + np.asarray(lights, np.float32) * (dashes * 0.7)[..., None]
-    edge = glowLine((offset - RAIL_HALF) * TUBE_W, 3.0, 3.0) * (offset < RAIL_HALF + RAIL_BLEND)
-    return mix(colour, rail, cover) + np.asarray(lights, np.float32) * (edge * 0.5)[..., None]
+# Around the tube u runs from 0 to 1 and on across the seam, so every tube texture repeats
+# across its left and right edges.
 
 
 def makeAcidTunnel(path):
@@ -68,14 +56,13 @@ def makeAcidTunnel(path):
     warpB = 0.35 * np.sin(3 * U - 2 * V) + 0.22 * np.cos(U + 5 * V)
     checker = np.sin(4 * U + 2 * warpA) * np.sin(20 * V + 2 * warpB)
     cellMask = 0.5 + 0.5 * np.tanh(checker * 5)
-    hue = 2 * ys / TUBE_H + 0.18 * np.sin(3 * U + 6 * V + warpA * 2) + 0.5 * xs / TUBE_W
+    hue = 2 * ys / TUBE_H + 0.18 * np.sin(3 * U + 6 * V + warpA * 2) + 0.25 * np.sin(U)
     bright = hsvToRgb(hue, np.full_like(hue, 0.95), np.full_like(hue, 1.0))
     deep = hsvToRgb(hue + 0.5, np.full_like(hue, 1.0), np.full_like(hue, 0.75))
     plasma = 0.5 + 0.5 * np.sin(8 * U + 4 * warpB) * np.sin(40 * V + 3 * warpA)
     colour = mix(deep, bright * (0.75 + 0.25 * plasma)[..., None], cellMask)
     colour = mix(colour, (0.02, 0.0, 0.04), np.exp(-(checker / 0.16) ** 2) * 0.9)
     colour = mix(colour, WHITE, np.exp(-(checker / 0.06) ** 2) * 0.9)
-    colour = addSeamRail(colour, (0.06, 0.02, 0.1), (0.9, 0.95, 1.0))
     savePng(path, np.clip(colour, 0, 1), "RGB")
 
 
@@ -100,7 +87,6 @@ def makeTunnelTex(path):
     colour += np.asarray(ACID) * np.clip(lamp + lampGlow * 1.5, 0, 1)[..., None] * 0.8
     ring = glowLine(periodicDistance(ys, TUBE_H / 8), 4.0, 8.0)
     colour += np.asarray(MAGENTA) * (ring * 0.7)[..., None]
-    colour = addSeamRail(colour, (0.03, 0.02, 0.06), MAGENTA)
     savePng(path, np.clip(colour, 0, 1), "RGB")
 
 

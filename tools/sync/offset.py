@@ -12,8 +12,8 @@ over neighbouring renders (a still title) tell no time and are left out.
 usage: offset.py WORK LABEL [CUT_MS ...]
 WORK holds track.raw (the decoded track, mono s16 at 44100 Hz), reference.gray and
 reference.txt (the renders as 80x60 grey frames, and the first one's time and the step),
-and LABEL's recording: LABEL-sound.raw (stereo s16), LABEL-sound.txt (the first sample's
-time), LABEL-pictures.gray and LABEL-pictures.txt (each picture's time).
+and LABEL's recording: LABEL-sound.raw (stereo s16), LABEL-sound.txt (each sound packet's
+time and size in bytes), LABEL-pictures.gray and LABEL-pictures.txt (each picture's time).
 """
 import sys
 
@@ -27,6 +27,17 @@ PIXELS = 80 * 60
 def load_times(path):
     with open(path) as f:
         return np.array([float(line.split(",")[0]) for line in f if line.strip()])
+
+
+def first_sample_time(path):
+    """When the first recorded sample was captured. The pulse input's stamps settle only after
+    a second or so (its filter starts from the first reading), so the stamp of each packet,
+    less the sound recorded before it, is taken over the second half of the recording."""
+    with open(path) as f:
+        packets = np.array([[float(v) for v in line.split(",")[:2]] for line in f if line.strip()])
+    before = np.concatenate(([0.0], np.cumsum(packets[:, 1] / 4 / RATE)[:-1]))
+    anchors = packets[:, 0] - before
+    return float(np.median(anchors[len(anchors) // 2 :]))
 
 
 def low_rate(samples):
@@ -53,7 +64,7 @@ def heard_times(work, label, span):
     skip = int(span[0] * rate / 1000.0)
     track = low_rate(np.fromfile(f"{work}/track.raw", dtype=np.int16))[skip : int(span[1] * rate / 1000.0)]
     sound = low_rate(np.fromfile(f"{work}/{label}-sound.raw", dtype=np.int16).reshape(-1, 2).mean(axis=1))
-    start = load_times(f"{work}/{label}-sound.txt")[0]
+    start = first_sample_time(f"{work}/{label}-sound.txt")
     # Half-second windows every quarter second: a dropout (the sound falling behind) spoils
     # only the windows across it.
     window = int(rate / 2)
