@@ -15,7 +15,7 @@
 #include "engine/part.h"
 #include "engine/spectrum.h"
 #include "parts/script.h"
-#include "parts/tube.h"
+#include "draw/tube.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"
 #include "tests/support/n3d_files.h"

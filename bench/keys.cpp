@@ -48,7 +48,7 @@ bool openDemo()
     music = new cMusic();
     music->init(demo->musicFile);
     if (!demo->loadData()) return false;
-    demo->playback.begin(music);
+    demo->playback.startPlaying(music);
     return true;
 }
 

@@ -62,6 +62,13 @@ void cGlState::blendByAlpha()
     blendDestination = GL_ONE_MINUS_SRC_ALPHA;
 }
 
+void cGlState::fogBetween(float start, float end)
+{
+    fog = true;
+    fogStart = start;
+    fogEnd = end;
+}
+
 void cGlState::apply() const
 {
     setEnabled(GL_DEPTH_TEST, depthTest);
@@ -71,6 +78,13 @@ void cGlState::apply() const
     setEnabled(GL_LIGHTING, lighting);
     setEnabled(GL_CULL_FACE, cullFace);
     setEnabled(GL_FOG, fog);
+    if (fog) {
+        constexpr GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glFogfv(GL_FOG_COLOR, black);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, fogStart);
+        glFogf(GL_FOG_END, fogEnd);
+    }
     glActiveTextureARB(GL_TEXTURE0_ARB);
     setEnabled(GL_TEXTURE_2D, texturing);
     glColor4f(colour.x, colour.y, colour.z, colour.w);
@@ -98,6 +112,10 @@ cGlState cGlState::current()
     state.lighting = glIsEnabled(GL_LIGHTING);
     state.cullFace = glIsEnabled(GL_CULL_FACE);
     state.fog = glIsEnabled(GL_FOG);
+    if (state.fog) {
+        glGetFloatv(GL_FOG_START, &state.fogStart);
+        glGetFloatv(GL_FOG_END, &state.fogEnd);
+    }
     glGetFloatv(GL_CURRENT_COLOR, &state.colour.x);
     return state;
 }
@@ -107,6 +125,7 @@ bool cGlState::operator==(const cGlState& other) const
     return depthTest == other.depthTest && depthWrite == other.depthWrite && blend == other.blend &&
            blendSource == other.blendSource && blendDestination == other.blendDestination &&
            lighting == other.lighting && cullFace == other.cullFace && fog == other.fog &&
+           (!fog || (fogStart == other.fogStart && fogEnd == other.fogEnd)) &&
            texturing == other.texturing && colour.x == other.colour.x && colour.y == other.colour.y &&
            colour.z == other.colour.z && colour.w == other.colour.w;
 }
@@ -115,7 +134,7 @@ std::string cGlState::describe() const
 {
     return onOff("depth test", depthTest) + ", " + onOff("depth writes", depthWrite) + ", " + onOff("blend", blend) +
            " " + factorName(blendSource) + "/" + factorName(blendDestination) + ", " + onOff("lighting", lighting) +
-           ", " + onOff("culling", cullFace) + ", " + onOff("fog", fog) + ", " + onOff("texturing", texturing) +
+           ", " + onOff("culling", cullFace) + ", " + onOff("fog", fog) + (fog ? " " + std::to_string(fogStart) + "-" + std::to_string(fogEnd) : "") + ", " + onOff("texturing", texturing) +
            ", colour " + std::to_string(colour.x) + " " + std::to_string(colour.y) + " " + std::to_string(colour.z) +
            " " + std::to_string(colour.w);
 }

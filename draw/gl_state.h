@@ -2,8 +2,8 @@
 #pragma once
 // The fixed-function state a part draws with. Each part declares the one it needs and the
 // engine applies it before the part draws, so no part depends on what the part before it
-// happened to leave behind. What only some parts use (matrices, the light and material, fog
-// colour and range, shade model) each of those parts sets in its draw.
+// happened to leave behind. What only some parts use (matrices, the light and material, shade
+// model) each of those parts sets in its draw.
 #include <string>
 
 #include <GL/glew.h>
@@ -18,7 +18,10 @@ struct cGlState {
     GLenum blendDestination = GL_ZERO;
     bool lighting = false;
     bool cullFace = false;
+    // Black linear fog between these eye distances.
     bool fog = false;
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
     // GL_TEXTURE_2D on texture unit 0, the only unit the parts draw with.
     bool texturing = false;
     cVector4 colour = cVector4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -31,6 +34,8 @@ struct cGlState {
     static cGlState scene();
     // Turns blending on with the source's alpha as its weight.
     void blendByAlpha();
+    // Turns the black fog on between the distances.
+    void fogBetween(float start, float end);
 
     void apply() const;
     // The state as the GL holds it now.

@@ -85,6 +85,11 @@ void drawScreenQuadCentered(const cTexture* texture, float centreX, float centre
                    sourceFactor, destinationFactor);
 }
 
+void drawFade(const cVector3& colour, float alpha)
+{
+    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 namespace {
 // The picture's copy for the current viewport, made on first use.
 const cScreenPicture* viewportCopy(const cTexture& picture, const GLint (&viewport)[4])

@@ -19,6 +19,8 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
                     const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);
 void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,
                             const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);
+// The whole frame in one colour at the opacity, blended by it: fades, covers and flashes.
+void drawFade(const cVector3& colour, float alpha);
 // A still picture stretched over the whole viewport, as drawScreenQuad would draw it, but
 // filtered only once per viewport size (see resources/screen_picture.h).
 void drawScreenPicture(const cTexture& picture, const cVector3& colour, float alpha, GLenum sourceFactor,

@@ -65,17 +65,34 @@ bool cDemo::renderFrame(float time)
 {
     const std::vector<cPart*>& active = selectParts(time);
     frame.clearBars();
+    frameTime = time;
     spectrum.restart(music, time);
     for (cPart* part : active) {
         part->prepare();
         checkGlErrors(*part, "prepare");
     }
-    for (cPart* part : active) {
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        cPart* part = active[i];
+        foldedLayers = 0;
         part->glState.apply();
         part->draw(cFrameInput(time, part->start, spectrum));
         checkGlErrors(*part, "draw");
+        i += std::min(foldedLayers, active.size() - 1 - i);
     }
     return true;
+}
+
+std::vector<cLayerLook> cDemo::layersAfter(const cPart& part, std::size_t most)
+{
+    std::vector<cLayerLook> looks;
+    auto next = std::find(activeParts.begin(), activeParts.end(), &part);
+    if (next == activeParts.end()) return looks;
+    for (++next; next != activeParts.end() && looks.size() < most; ++next) {
+        cLayerLook look;
+        if (!(*next)->look(cFrameInput(frameTime, (*next)->start, spectrum), look)) break;
+        looks.push_back(look);
+    }
+    return looks;
 }
 
 bool cDemo::reportGlErrors(const cPart& part, const char* call)
@@ -117,7 +134,7 @@ bool cDemo::run(cClock& clock)
         window->destroy();
         return true;
     }
-    playback.begin(music);
+    playback.startPlaying(music);
 
     // The start time is the moment its first samples are heard; the picture follows the
     // sound from there, and without sound, or while it stalls, the clock runs alone. Each

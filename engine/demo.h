@@ -4,7 +4,6 @@
 // assets and the frame's size and projection through their owner; time and sound come in
 // each frame's input.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/frame.h"
 #include "engine/frame_input.h"
+#include "engine/layer_look.h"
 #include "engine/playback.h"
 
 class cPart;
@@ -68,6 +68,11 @@ public:
     const std::vector<cPart*>& selectParts(float time);
     // The last selection: while a frame is drawn, its parts in drawing order.
     const std::vector<cPart*>& selectedParts() const { return activeParts; }
+    // While a frame is drawn: how the parts drawn right after `part` look, for as long a run
+    // of them as can be laid over and at most `most`. A part that lays them over in its own
+    // pass then calls foldLayers with how many it laid, and the demo does not draw those.
+    std::vector<cLayerLook> layersAfter(const cPart& part, std::size_t most);
+    void foldLayers(std::size_t count) { foldedLayers = count; }
     // Opens the window and the soundtrack given beforehand, loads, plays on the clock to the
     // end or until stopped; false when the window or its GL context could not be made.
     bool run(cClock& clock);
@@ -92,8 +97,11 @@ public:
 private:
     // Reused every frame so selecting the active parts allocates nothing.
     std::vector<cPart*> activeParts;
-    // This frame's spectrum, read once for all its parts.
+    // This frame's time and spectrum, read once for all its parts.
+    float frameTime = 0.0f;
     cFrameSpectrum spectrum;
+    // Set by the part being drawn: the layers after it it laid over.
+    std::size_t foldedLayers = 0;
     std::optional<std::uint32_t> fixedSeed;
     std::vector<const cPart*> partsWithGlErrors;
     std::vector<std::unique_ptr<cPart>> ownedParts;

@@ -7,9 +7,9 @@
 
 #include "draw/gl_state.h"
 #include "engine/frame_input.h"
+#include "engine/layer_look.h"
 
 class cDemo;
-
 class cPart {
 public:
     float start = 0.0f;
@@ -26,6 +26,9 @@ public:
     virtual void prepare() {}
     // Every frame, in layer order.
     virtual void draw(const cFrameInput& input) = 0;
+    // A layer that can be laid over by the part drawn before it says how it looks this frame
+    // and returns true (see cDemo::layersAfter); most parts cannot.
+    virtual bool look(const cFrameInput&, cLayerLook&) { return false; }
     // After the player's rehearsal, before the show: forgets whatever drawing has moved on
     // (a particle cloud), so the show starts as if the part had never been drawn.
     virtual void rewind() {}

@@ -11,7 +11,7 @@ void cPlayback::setStart(double milliseconds)
     shown = static_cast<float>(start);
 }
 
-void cPlayback::begin(cSoundtrack* newSound)
+void cPlayback::startPlaying(cSoundtrack* newSound)
 {
     sound = newSound;
     begun = true;

@@ -10,12 +10,12 @@ class cSoundtrack;
 
 class cPlayback {
 public:
-    // Before begin: where the timeline and the music start (milliseconds, not below 0).
+    // Before startPlaying: where the timeline and the music start (milliseconds, not below 0).
     void setStart(double milliseconds);
     double startTime() const { return start; }
     // Plays the soundtrack from the start and sets the picture's time there; a pause or seek
     // asked for before (a key while loading) takes effect now.
-    void begin(cSoundtrack* newSound);
+    void startPlaying(cSoundtrack* newSound);
     // The demo time for a frame whose clock is read at `system` milliseconds since the clock's
     // reset: what will be heard when it appears, the recent presenting delay later.
     float time(double system);

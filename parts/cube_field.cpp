@@ -12,7 +12,7 @@
 #include "engine/demo.h"
 #include "math/matrix.h"
 #include "math/random.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 #include "resources/mesh.h"
 
 namespace {
@@ -31,9 +31,6 @@ constexpr float lightDirection[4] = {1.0f, -1.0f, 1.5f, 0.0f};
 constexpr float cubeAmbient[4] = {0.15f, 0.15f, 0.15f, 1.0f};
 constexpr float noAmbient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float cubeDiffuse[4] = {0.85f, 0.85f, 0.85f, 1.0f};
-constexpr float fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr float fogStart = 5.0f;
-constexpr float fogEnd = 100.0f;
 constexpr float spacing = 2.0f;
 constexpr float cubeWidth = 1.2f;
 // The field repeats the mesh once per cube: past this many vertices in all it is left out,
@@ -105,7 +102,7 @@ std::string pulseProgramText(int columns)
 // Opaque lit cubes in fog; their own colour, no texture.
 cCubeField::cCubeField(int columns, int rows) : cPart([] {
     cGlState state = cGlState::scene();
-    state.fog = true;
+    state.fogBetween(5.0f, 100.0f);
     state.texturing = false;
     return state;
 }()), columns(columns), rows(rows) {}
@@ -161,10 +158,6 @@ void cCubeField::draw(const cFrameInput& input)
     // Placed before the camera: the light comes from the viewer's upper right.
     setMeshLighting(lightDirection);
     glShadeModel(GL_FLAT);
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, fogStart);
-    glFogf(GL_FOG_END, fogEnd);
 
     const cVector3 eye = cameraCurve.getValue(input.wholePartTime());
     gluLookAt(eye.x, eye.y, eye.z, 3.0, 3.0, -10.0, 0.0, 0.0, 1.0);
@@ -189,7 +182,6 @@ void cCubeField::draw(const cFrameInput& input)
     listCubesInView();
     if (!pulseProgram) stretchField();
     listTriangles();
-    glEnable(GL_FOG);
     drawField();
 }
 

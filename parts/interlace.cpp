@@ -22,12 +22,14 @@ float cInterlace::patternBottom(float time) const
     return patternTop(time) + static_cast<float>(owner->frame.height) * 0.25f;
 }
 
+bool cInterlace::look(const cFrameInput& input, cLayerLook& result)
+{
+    result = {cLayerLook::cKind::shade, &texture, alpha, patternTop(input.time), patternBottom(input.time)};
+    return true;
+}
+
 void cInterlace::draw(const cFrameInput& input)
 {
-    if (folded) {
-        folded = false;
-        return;
-    }
     glColor4f(0.0f, 0.0f, 0.0f, alpha);
     beginScreenSpace();
     glEnable(GL_BLEND);

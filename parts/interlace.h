@@ -9,12 +9,9 @@ public:
     cTexture texture;
     float alpha;
 
-    // Set when a layer below has already laid the pattern over this frame; the next draw
-    // only clears it.
-    bool folded = false;
-
     explicit cInterlace(float alpha) : alpha(alpha) {}
     void draw(const cFrameInput& input) override;
+    bool look(const cFrameInput& input, cLayerLook& result) override;
     void setup() override;
     // The pattern's texture coordinate v along the frame's top and bottom edges at time.
     float patternTop(float time) const;

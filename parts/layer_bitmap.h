@@ -15,12 +15,12 @@ public:
     std::string fileName;
     GLenum srcBlend;
     GLenum dstBlend;
-    // Set when a layer below has already laid the picture over this frame; the next draw only
-    // clears it.
-    bool folded = false;
 
     cLayerBitmap(const std::string& fileName, GLenum srcBlend, GLenum dstBlend)
         : fileName(fileName), srcBlend(srcBlend), dstBlend(dstBlend) {}
     void draw(const cFrameInput& input) override;
+    // Only a picture blended by its alpha can be laid over, and only where it has a copy at
+    // the frame's size.
+    bool look(const cFrameInput& input, cLayerLook& result) override;
     void setup() override;
 };

@@ -6,7 +6,7 @@
 #include "draw/gl_state.h"
 #include "draw/overlay.h"
 #include "engine/demo.h"
-#include "parts/tube.h"
+#include "draw/tube.h"
 
 namespace {
 // The speed factor multiplies the timeline's time: slow drift, near stop, then a rush to the cut.

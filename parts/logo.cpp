@@ -16,14 +16,6 @@ constexpr float fadeEnd = 12085.0f;
 // The black's opacity.
 constexpr cScalarKey blackKeys[] = {{0.0f, 1.0f}, {static_cast<float>(flickerEnd), 1.0f}, {fadeEnd, 0.0f}};
 
-void drawCover(const cTexture* texture, const cVector3& colour, float alpha)
-{
-    if (texture) {
-        drawScreenPicture(*texture, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, colour, alpha, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-}
 }
 
 void cLogo::setup()
@@ -43,6 +35,9 @@ void cLogo::setup()
 // The black is drawn even where the logo is transparent, so nothing below shows through.
 void cLogo::draw(const cFrameInput& input)
 {
-    drawCover(nullptr, cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(input.partTime));
-    if (logoTexture) drawCover(logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(input.partTime));
+    drawFade(cVector3(0.0f, 0.0f, 0.0f), blackCurve.getValue(input.partTime));
+    if (logoTexture) {
+        drawScreenPicture(*logoTexture, cVector3(1.0f, 1.0f, 1.0f), logoCurve.getValue(input.partTime), GL_SRC_ALPHA,
+                          GL_ONE_MINUS_SRC_ALPHA);
+    }
 }

@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 
 namespace {
 // The first keys lie before the part starts.

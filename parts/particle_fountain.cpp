@@ -37,6 +37,5 @@ void cParticleFountain::draw(const cFrameInput& input)
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
     particles.draw(input.partTime);
-    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime),
-                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawFade(cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime));
 }

@@ -4,7 +4,7 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "parts/tube.h"
+#include "draw/tube.h"
 
 namespace {
 // One ring step of bend every 100 ms, one texture length of slide per second.

@@ -5,7 +5,7 @@
 
 #include "draw/overlay.h"
 #include "engine/demo.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 
 namespace {
 // The last eye key lies beyond the part's end.
@@ -25,16 +25,13 @@ constexpr cScalarKey flashKeys[] = {
     {11684, 0},
 };
 constexpr float pyramidLight[4] = {-42.0f, -194.0f, 310.0f, 0.0f};
-constexpr float fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr float fogStart = 200.0f;
-constexpr float fogEnd = 1000.0f;
 }
 
 // The pyramids draw with the overlays' blending, in fog; their colour keeps them opaque.
 cPyramids::cPyramids() : cPart([] {
     cGlState state = cGlState::scene();
     state.blendByAlpha();
-    state.fog = true;
+    state.fogBetween(200.0f, 1000.0f);
     return state;
 }()) {}
 
@@ -54,14 +51,7 @@ void cPyramids::draw(const cFrameInput& input)
     lookAlongCurves(eyeCurve, targetCurve, input.wholePartTime(), {0.0f, 1.0f, 1.0f});
     // Placed under the camera: the light stays fixed in the scene.
     setMeshLighting(pyramidLight);
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, fogStart);
-    glFogf(GL_FOG_END, fogEnd);
-    glEnable(GL_FOG);
     drawTexturedMesh(pyramidMesh1, pyramidTexture1);
     drawTexturedMesh(pyramidMesh2, pyramidTexture2);
-    const float opacity = flashCurve.getValue(input.partTime);
-    drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 1.0f, 1.0f, cVector3(0.0f, 0.0f, 0.0f), opacity, GL_SRC_ALPHA,
-                           GL_ONE_MINUS_SRC_ALPHA);
+    drawFade(cVector3(0.0f, 0.0f, 0.0f), flashCurve.getValue(input.partTime));
 }

@@ -10,9 +10,6 @@
 
 #include "draw/overlay.h"
 #include "engine/demo.h"
-#include "parts/interlace.h"
-#include "parts/layer_bitmap.h"
-#include "resources/screen_picture.h"
 
 namespace {
 constexpr int largestCapture = 512;
@@ -116,36 +113,13 @@ void cRadialBlur::prepare()
     glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
 }
 
-std::vector<cRadialBlur::cFold> cRadialBlur::layersToFold() const
+const cShader* cRadialBlur::sumProgram(const std::vector<cLayerLook>& folds)
 {
-    // Only the run of layers drawn right after this one this frame: whatever else draws
-    // after them must see them drawn.
-    const std::vector<cPart*>& drawn = owner->selectedParts();
-    auto next = std::find(drawn.begin(), drawn.end(), this);
-    std::vector<cFold> folds;
-    if (next == drawn.end()) return folds;
-    for (++next; next != drawn.end() && static_cast<int>(folds.size()) < largestFold; ++next) {
-        if (auto* interlace = dynamic_cast<cInterlace*>(*next)) {
-            folds.push_back({interlace, nullptr, nullptr});
-            continue;
-        }
-        auto* bitmap = dynamic_cast<cLayerBitmap*>(*next);
-        if (!bitmap || !bitmap->texture || bitmap->srcBlend != GL_SRC_ALPHA ||
-            bitmap->dstBlend != GL_ONE_MINUS_SRC_ALPHA) {
-            break;
-        }
-        const cScreenPicture* copy = screenPictureCopy(*bitmap->texture);
-        if (!copy) break;
-        folds.push_back({nullptr, bitmap, copy});
-    }
-    return folds;
-}
-
-const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
-{
-    // What tells one program from another: each folded layer's kind, and an interlace's alpha.
+    // What tells one program from another: each folded layer's kind, and a shade's alpha.
     std::string key;
-    for (const cFold& fold : folds) key += fold.interlace ? "i" + number(fold.interlace->alpha) : std::string("p");
+    for (const cLayerLook& fold : folds) {
+        key += fold.kind == cLayerLook::cKind::shade ? "i" + number(fold.alpha) : std::string("p");
+    }
     std::unique_ptr<cShader>& made = programs[key];
     if (!made) {
         std::string text = sumText;
@@ -154,7 +128,8 @@ const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
             text += "MIN sum.xyz, sum, 255.0;\n";
             for (std::size_t i = 0; i < folds.size(); ++i) {
                 const int unit = static_cast<int>(i) + 1;
-                text += folds[i].interlace ? interlaceText(unit, folds[i].interlace->alpha) : pictureText(unit);
+                text += folds[i].kind == cLayerLook::cKind::shade ? interlaceText(unit, folds[i].alpha)
+                                                                  : pictureText(unit);
             }
         }
         text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
@@ -166,26 +141,27 @@ const cShader* cRadialBlur::program(const std::vector<cFold>& folds)
     return made->valid() ? made.get() : nullptr;
 }
 
-void cRadialBlur::draw(const cFrameInput& input)
+void cRadialBlur::draw(const cFrameInput&)
 {
     texture.copyFromFrameBuffer(owner->frame.x, owner->frame.y);
     owner->frame.setProjection();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const cVector3 white(1.0f, 1.0f, 1.0f);
-    std::vector<cFold> folds;
+    std::vector<cLayerLook> folds;
     const cShader* sum = nullptr;
     if (foldsPrograms) {
-        folds = layersToFold();
-        sum = program(folds);
+        folds = owner->layersAfter(*this, largestFold);
+        sum = sumProgram(folds);
         if (!sum && !folds.empty()) {
             folds.clear();
-            sum = program(folds);
+            sum = sumProgram(folds);
         }
     }
     if (sum) {
         // The sum is opaque over the whole frame: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSum(*sum, folds, input.time);
+        drawSum(*sum, folds);
+        owner->foldLayers(folds.size());
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < copies; ++i) {
@@ -199,7 +175,7 @@ void cRadialBlur::draw(const cFrameInput& input)
 
 // The largest copy's quad, with each folded layer's texture on the next unit and its texture
 // coordinates carried out to the quad's corners from the frame's edges.
-void cRadialBlur::drawSum(const cShader& sum, const std::vector<cFold>& folds, float time)
+void cRadialBlur::drawSum(const cShader& sum, const std::vector<cLayerLook>& folds)
 {
     const float size = copySize(copies - 1);
     const float x = 0.5f - size * 0.5f;
@@ -209,7 +185,7 @@ void cRadialBlur::drawSum(const cShader& sum, const std::vector<cFold>& folds, f
     glDisable(GL_BLEND);
     for (std::size_t i = 0; i < folds.size(); ++i) {
         const int unit = static_cast<int>(i) + 1;
-        (folds[i].interlace ? folds[i].interlace->texture : folds[i].copy->texture).bind(unit);
+        folds[i].texture->bind(unit);
     }
     texture.bind(0);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
@@ -219,10 +195,8 @@ void cRadialBlur::drawSum(const cShader& sum, const std::vector<cFold>& folds, f
         glMultiTexCoord2fARB(GL_TEXTURE0_ARB, u, v);
         for (std::size_t i = 0; i < folds.size(); ++i) {
             const GLenum unit = GL_TEXTURE0_ARB + static_cast<GLenum>(i) + 1;
-            if (folds[i].interlace) {
-                const float top = folds[i].interlace->patternTop(time);
-                const float bottom = folds[i].interlace->patternBottom(time);
-                glMultiTexCoord2fARB(unit, cornerX, top + cornerY * (bottom - top));
+            if (folds[i].kind == cLayerLook::cKind::shade) {
+                glMultiTexCoord2fARB(unit, cornerX, folds[i].vTop + cornerY * (folds[i].vBottom - folds[i].vTop));
             } else {
                 // The copy's row 0 is the frame's bottom row.
                 glMultiTexCoord2fARB(unit, cornerX, 1.0f - cornerY);
@@ -243,8 +217,4 @@ void cRadialBlur::drawSum(const cShader& sum, const std::vector<cFold>& folds, f
     }
     glActiveTextureARB(GL_TEXTURE0_ARB);
     endScreenSpace();
-    for (const cFold& fold : folds) {
-        if (fold.interlace) fold.interlace->folded = true;
-        if (fold.bitmap) fold.bitmap->folded = true;
-    }
 }

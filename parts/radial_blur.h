@@ -11,10 +11,6 @@
 #include "resources/shader.h"
 #include "resources/texture.h"
 
-class cInterlace;
-class cLayerBitmap;
-struct cScreenPicture;
-
 class cRadialBlur : public cPart {
 public:
     cTexture texture;
@@ -27,25 +23,19 @@ public:
     void setup() override;
 
 private:
-    // An interlace or a bitmap layer drawn right after the blur, laid over the frame in the
-    // blur's own pass instead of a pass of its own.
-    struct cFold {
-        cInterlace* interlace;
-        cLayerBitmap* bitmap;
-        const cScreenPicture* copy;  // the bitmap's picture at the frame's size
-    };
-
     // Sums every copy in one full-screen pass; where the driver has no fragment programs the
     // copies are blended one quad at a time.
     bool foldsPrograms = false;
     std::string sumText;  // the program's summing part
-    std::map<std::string, std::unique_ptr<cShader>> programs;  // by the folds they lay, made on first use
+    // By the layers they lay over, made on first use.
+    std::map<std::string, std::unique_ptr<cShader>> programs;
 
     // Sizes the capture square to the picture as it is now.
     void fitCapture();
     float copySize(int copy) const;
-    std::vector<cFold> layersToFold() const;
     // Null when the driver rejects the program.
-    const cShader* program(const std::vector<cFold>& folds);
-    void drawSum(const cShader& sum, const std::vector<cFold>& folds, float time);
+    const cShader* sumProgram(const std::vector<cLayerLook>& folds);
+    // The sum, with the layers drawn right after the blur laid over in the same pass instead
+    // of passes of their own.
+    void drawSum(const cShader& sum, const std::vector<cLayerLook>& folds);
 };

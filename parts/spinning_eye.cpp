@@ -4,7 +4,7 @@
 #include <GL/glew.h>
 
 #include "engine/demo.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 #include "resources/mesh.h"
 
 namespace {

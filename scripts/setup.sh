@@ -3,7 +3,7 @@
 # Installs the Debian packages that are missing, on anything from a bare Debian 12 up, and
 # says so in one line; apt's own output goes to build-logs/setup.log.
 #   setup.sh          what building and playing need
-#   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, packaging checks)
+#   setup.sh --test   also what the headless test run needs (Xvfb, ffmpeg, Graphviz, packaging checks)
 #   setup.sh --package  also what making and checking the release packages needs
 #   setup.sh --tools  also the content generators' and video tools (Python, sox, lame, ...)
 #   setup.sh --bench  also a window manager, which the benchmarks of the viewer's keys need
@@ -25,7 +25,7 @@ packaging=(file dpkg-dev lintian appstream desktop-file-utils)
 for option in "$@"; do
   case "$option" in
     --test)
-      packages+=(xvfb xauth xdotool x11-utils python3 ffmpeg "${packaging[@]}") ;;
+      packages+=(xvfb xauth xdotool x11-utils python3 graphviz ffmpeg "${packaging[@]}") ;;
     --package)
       packages+=("${packaging[@]}") ;;
     --bench)

@@ -10,7 +10,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR="$(mktemp -d)"
   export XDG_RUNTIME_DIR
 fi
-"$root/scripts/build.sh"
+# Warnings are errors here, so a change that adds one fails.
+"$root/scripts/build.sh" -DKESTRUNE_WERROR=ON
 cd "$root/build"
 # The Wine tests wait for the Windows build, at the end.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" -LE wine

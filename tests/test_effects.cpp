@@ -189,6 +189,19 @@ public:
         }
     }
 };
+
+// A layer that counts the frames the demo drew it in.
+template <class cLayer>
+class cCounted : public cLayer {
+public:
+    using cLayer::cLayer;
+    int draws = 0;
+    void draw(const cFrameInput& input) override
+    {
+        ++draws;
+        cLayer::draw(input);
+    }
+};
 }  // namespace
 
 TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
@@ -223,25 +236,19 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
             hideProgramExtensions(!withPrograms);
             cPatches scene;
             cRadialBlur blur(10, 0.5f);
-            cInterlace interlace(0.8f);
-            cLayerBitmap bitmap("picture.png", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            cCounted<cInterlace> interlace(0.8f);
+            cCounted<cLayerBitmap> bitmap("picture.png", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             demo.addPart(&scene, 0.0f, 1000.0f, 1);
             demo.addPart(&blur, 0.0f, 1000.0f, 2);
             demo.addPart(&bitmap, 0.0f, 1000.0f, c.bitmapLayer);
             demo.addPart(&interlace, 0.0f, 1000.0f, c.interlaceLayer);
             for (cPart* part : demo.parts) part->setup();
-            const float time = 130.0f;  // the pattern a third of a period on
-            const std::vector<cPart*> active = demo.selectParts(time);
-            for (cPart* part : active) part->prepare();
-            for (cPart* part : active) {
-                part->glState.apply();
-                drawAt(*part, time);
-                // With programs the blur lays both layers over in its own pass.
-                if (part == &blur) {
-                    EXPECT_EQ(interlace.folded && bitmap.folded, withPrograms);
-                }
-            }
-            EXPECT_FALSE(interlace.folded || bitmap.folded);
+            // The pattern a third of a period on.
+            demo.renderFrame(130.0f);
+            // With programs the blur lays both layers over in its own pass, and the demo draws
+            // them no more.
+            EXPECT_EQ(interlace.draws, withPrograms ? 0 : 1);
+            EXPECT_EQ(bitmap.draws, withPrograms ? 0 : 1);
             demo.parts.clear();
             hideProgramExtensions(false);
             return gl.readPixels();

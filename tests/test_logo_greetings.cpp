@@ -61,47 +61,47 @@ void clearToBlack()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-struct cGreetsStage {
+struct cGreetingsStage {
     cGlContext gl{200, 200};
     cDemo demo;
-    cGreetings greets;
+    cGreetings greetings;
 
-    cGreetsStage()
+    cGreetingsStage()
     {
         demo.window = &gl.window;
         demo.frame = gl.frame;
         demo.assets.addTexture("greetings.png", std::make_unique<cTexture>(makePicture(
                                                     4, lineCount * rowsPerLine,
                                                     [](int, int y) { return lineColour(y / rowsPerLine); })));
-        demo.addPart(&greets, 145022.0f, 157000.0f, 5);
-        greets.setup();
+        demo.addPart(&greetings, 145022.0f, 157000.0f, 5);
+        greetings.setup();
     }
     std::uint32_t bandCentreAt(float time)
     {
         clearToBlack();
-        drawAt(greets, time);
+        drawAt(greetings, time);
         return gl.pixel(gl.readPixels(), 100, 97);
     }
 };
 }
 
-TEST(Greets, ShowsLineOneForTheFirstSecondThenAdvancesEverySecond)
+TEST(Greetings, ShowsLineOneForTheFirstSecondThenAdvancesEverySecond)
 {
-    cGreetsStage stage;
+    cGreetingsStage stage;
     const struct { float offset; int line; } cases[] = {{0.0f, 1}, {999.0f, 1}, {1000.0f, 2}, {11500.0f, 12}};
     for (const auto& c : cases) {
-        const std::uint32_t shown = stage.bandCentreAt(stage.greets.start + c.offset);
+        const std::uint32_t shown = stage.bandCentreAt(stage.greetings.start + c.offset);
         EXPECT_TRUE(near(shown, lineColour(c.line), 12))
             << "start + " << c.offset << " shows " << std::hex << shown << ", line " << c.line << " is "
             << lineColour(c.line);
     }
 }
 
-TEST(Greets, BandSpansTheMiddleFortyPercentAcrossAndFortyToFiftySevenPercentDown)
+TEST(Greetings, BandSpansTheMiddleFortyPercentAcrossAndFortyToFiftySevenPercentDown)
 {
-    cGreetsStage stage;
+    cGreetingsStage stage;
     clearToBlack();
-    drawAt(stage.greets, 150000.0f);
+    drawAt(stage.greetings, 150000.0f);
     const auto pixels = stage.gl.readPixels();
     // On 200 x 200 pixels the band covers rows 80..113 and columns 60..139.
     for (int y = 0; y < 200; ++y) {
@@ -114,15 +114,15 @@ TEST(Greets, BandSpansTheMiddleFortyPercentAcrossAndFortyToFiftySevenPercentDown
     }
 }
 
-TEST(Greets, WithoutItsPictureDrawsNothing)
+TEST(Greetings, WithoutItsPictureDrawsNothing)
 {
     cGlContext gl(64, 64);
     cDemo demo;
-    cGreetings greets;
-    demo.addPart(&greets, 145022.0f, 157000.0f, 5);
-    greets.setup();
+    cGreetings greetings;
+    demo.addPart(&greetings, 145022.0f, 157000.0f, 5);
+    greetings.setup();
     clearToBlack();
-    drawAt(greets, 150000.0f);
+    drawAt(greetings, 150000.0f);
     const auto pixels = gl.readPixels();
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) ASSERT_TRUE(black(gl.pixel(pixels, x, y))) << x << "," << y;
@@ -130,7 +130,7 @@ TEST(Greets, WithoutItsPictureDrawsNothing)
 }
 
 // The tunnel is registered from 0 here so the cover has a lit, textured scene to hide.
-TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
+TEST(Logo, BlackCoverHidesEverythingBelowUntilItLifts)
 {
     cGlContext gl(80, 60);
     cDemo demo;
@@ -142,10 +142,10 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     demo.assets.addTexture("acidtunnel.png",
                            std::make_unique<cTexture>(makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); })));
     cClearBuffer clear(cVector4(1.0f, 0.0f, 0.0f, 1.0f));
-    cLogo kstLogo;
+    cLogo logo;
     cLitTunnel tunnel;
     demo.addPart(&clear, 0.0f, 162000.0f, 0);
-    demo.addPart(&kstLogo, 0.0f, 12850.0f, 3);
+    demo.addPart(&logo, 0.0f, 12850.0f, 3);
     demo.addPart(&tunnel, 0.0f, 35550.0f, 1);
     for (cPart* part : demo.parts) part->setup();
 
@@ -175,7 +175,7 @@ TEST(KstLogo, BlackCoverHidesEverythingBelowUntilItLifts)
     EXPECT_GT(tube, 80 * 60 / 2);
 }
 
-TEST(KstLogo, FlickerKeysComeFromTheReseededSourceEveryTenthOfASecond)
+TEST(Logo, FlickerKeysComeFromTheReseededSourceEveryTenthOfASecond)
 {
     const std::uint32_t seeds[] = {99, 99, 7};
     cLogo logos[3];

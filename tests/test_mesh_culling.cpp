@@ -6,7 +6,7 @@
 
 #include <GL/glew.h>
 
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 #include "resources/mesh.h"
 #include "tests/support/gl_context.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/demo.h"
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 #include "parts/orbit_flight.h"
 #include "parts/pyramids.h"
 #include "parts/spinning_eye.h"
@@ -79,9 +79,9 @@ TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
 {
     cScenes scenes;
     scenes.setup();
-    const cOrbitFlight& p05 = scenes.orbitFlight;
-    const cSpinningEye& p06 = scenes.spinningEye;
-    const cPyramids& p08 = scenes.pyramids;
+    const cOrbitFlight& orbit = scenes.orbitFlight;
+    const cSpinningEye& eye = scenes.spinningEye;
+    const cPyramids& pyramids = scenes.pyramids;
     // Times on the timeline; the keys count from each part's start.
     const struct {
         const cPart& part;
@@ -89,31 +89,31 @@ TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
         float time;
         cVector3 expected;
     } cases[] = {
-        {p05, p05.eyeCurve, 47400.0f - 360.0f, {2, -390, 110}},
-        {p05, p05.eyeCurve, 54040.0f, {412, 2, 111}},
-        {p05, p05.eyeCurve, 59064.0f, {-250, -5, 58}},
-        {p05, p05.eyeCurve, 68040.0f, {150, -133, 33}},
-        {p05, p05.eyeCurve, 71109.0f, {150, -133, 33}},
-        {p05, p05.targetCurve, 62040.0f, {45, 30, 13}},
-        {p05, p05.targetCurve, 70040.0f, {78.78f, -35, 115}},
-        {p05, p05.targetCurve, 71109.0f, {78.78f, -35, 115}},
-        {p06, p06.eyeCurve, 71110.0f, {280, -285, 167}},  // before the first key
-        {p06, p06.eyeCurve, 71150.0f, {280, -285, 167}},
-        {p06, p06.eyeCurve, 81110.0f, {-75, 216, 52}},
-        {p06, p06.eyeCurve, 82095.0f, {-75, 216, 52}},
-        {p06, p06.targetCurve, 81110.0f, {45, 30, 13}},
-        {p06, p06.targetCurve, 82095.0f, {45, 30, 13}},
-        {p08, p08.eyeCurve, 82096.0f, {440, -482, 170}},
-        {p08, p08.eyeCurve, 82096.0f + 19000.0f, {-300, 482, 167}},
-        {p08, p08.targetCurve, 82096.0f + 7033.0f, {11, 1.5f, 48}},
-        {p08, p08.targetCurve, 94809.0f, {11, 1.5f, 48}},
+        {orbit, orbit.eyeCurve, 47400.0f - 360.0f, {2, -390, 110}},
+        {orbit, orbit.eyeCurve, 54040.0f, {412, 2, 111}},
+        {orbit, orbit.eyeCurve, 59064.0f, {-250, -5, 58}},
+        {orbit, orbit.eyeCurve, 68040.0f, {150, -133, 33}},
+        {orbit, orbit.eyeCurve, 71109.0f, {150, -133, 33}},
+        {orbit, orbit.targetCurve, 62040.0f, {45, 30, 13}},
+        {orbit, orbit.targetCurve, 70040.0f, {78.78f, -35, 115}},
+        {orbit, orbit.targetCurve, 71109.0f, {78.78f, -35, 115}},
+        {eye, eye.eyeCurve, 71110.0f, {280, -285, 167}},  // before the first key
+        {eye, eye.eyeCurve, 71150.0f, {280, -285, 167}},
+        {eye, eye.eyeCurve, 81110.0f, {-75, 216, 52}},
+        {eye, eye.eyeCurve, 82095.0f, {-75, 216, 52}},
+        {eye, eye.targetCurve, 81110.0f, {45, 30, 13}},
+        {eye, eye.targetCurve, 82095.0f, {45, 30, 13}},
+        {pyramids, pyramids.eyeCurve, 82096.0f, {440, -482, 170}},
+        {pyramids, pyramids.eyeCurve, 82096.0f + 19000.0f, {-300, 482, 167}},
+        {pyramids, pyramids.targetCurve, 82096.0f + 7033.0f, {11, 1.5f, 48}},
+        {pyramids, pyramids.targetCurve, 94809.0f, {11, 1.5f, 48}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
         expectNear(c.curve.getValue(c.time - c.part.start), c.expected);
     }
     // The pyramid camera is still travelling when its part ends.
-    const cVector3 atEnd = p08.eyeCurve.getValue(94809.0f - p08.start);
+    const cVector3 atEnd = pyramids.eyeCurve.getValue(94809.0f - pyramids.start);
     EXPECT_GT(atEnd.y, -482.0f);
     EXPECT_LT(atEnd.y, 482.0f);
 }

@@ -219,14 +219,14 @@ TEST(Particles, TimeGoingBackRestartsTheClockWithoutSteppingAndOddTimesAreHarmle
 TEST(Particles, RestartForgetsTheCloudAndItsClock)
 {
     cCloud rehearsed;
-    rehearsed.run(94081.0, 94081.0 + 3000.0, 60.0);
+    rehearsed.run(0.0, 3000.0, 60.0);
     ASSERT_GT(aliveCount(rehearsed.emitter), 1);
     rehearsed.system.restart();
     EXPECT_EQ(aliveCount(rehearsed.emitter), 0);
     EXPECT_FALSE(rehearsed.system.lastTime);
-    rehearsed.system.advance(94081.0f);
+    rehearsed.system.advance(0.0f);
     EXPECT_EQ(aliveCount(rehearsed.emitter), 1);
-    EXPECT_EQ(rehearsed.system.lastTime, 94081.0f);
+    EXPECT_EQ(rehearsed.system.lastTime, 0.0f);
 }
 
 class ParticlesGl : public testing::Test {

@@ -82,7 +82,7 @@ struct PlaybackTest : testing::Test {
 
 TEST_F(PlaybackTest, PauseHoldsPictureAndMusicAndResumesWhereItStopped)
 {
-    playback.begin(&track);
+    playback.startPlaying(&track);
     run(3000.0);
     playback.togglePause();
     const float held = playback.time(system);
@@ -101,7 +101,7 @@ TEST_F(PlaybackTest, PauseHoldsPictureAndMusicAndResumesWhereItStopped)
 
 TEST_F(PlaybackTest, SeeksMovePictureAndMusicTogetherAndThePictureFollowsFromThere)
 {
-    playback.begin(&track);
+    playback.startPlaying(&track);
     run(20000.0);
     const struct {
         double by;
@@ -150,7 +150,7 @@ TEST_F(PlaybackTest, StartsAtTheStartTimeWithKeysFromBeforeTheBeginning)
         fresh.setStart(c.start);
         if (c.pauseFirst) fresh.togglePause();
         if (c.seekFirst != 0.0) fresh.seekBy(c.seekFirst);
-        fresh.begin(&sound);
+        fresh.startPlaying(&sound);
         EXPECT_EQ(fresh.time(system), static_cast<float>(c.expected));
         EXPECT_EQ(sound.now(), c.expected) << "the music starts elsewhere";
         EXPECT_EQ(sound.paused, c.pauseFirst);

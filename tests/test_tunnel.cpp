@@ -12,7 +12,7 @@
 #include "engine/demo.h"
 #include "parts/lit_tunnel.h"
 #include "parts/plain_tunnel.h"
-#include "parts/tube.h"
+#include "draw/tube.h"
 #include "resources/mesh.h"
 #include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
@@ -186,27 +186,27 @@ TEST(Tunnels, PhaseFollowsDemoTimeAndTheTubeFillsTheScreen)
     cDemo demo;
     demo.window = &gl.window;
     demo.frame = gl.frame;
-    cPlainTunnel tunnel(20, 30);
-    cLitTunnel tunnel1;
-    demo.addPart(&tunnel1, 10850.0f, 35550.0f, 1);
-    demo.addPart(&tunnel, 118051.0f, 142022.0f, 1);
-    tunnel1.setup();
-    tunnel.setup();
+    cPlainTunnel plainTunnel(20, 30);
+    cLitTunnel litTunnel;
+    demo.addPart(&litTunnel, 10850.0f, 35550.0f, 1);
+    demo.addPart(&plainTunnel, 118051.0f, 142022.0f, 1);
+    litTunnel.setup();
+    plainTunnel.setup();
 
     // cPlainTunnel: P = time / 100, so 100 ms is one unit of phase.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    drawAt(tunnel, 100.0f);
-    EXPECT_NEAR(tunnel.mesh.texCoords[0].v, 0.1f, 1e-6f);
+    drawAt(plainTunnel, 100.0f);
+    EXPECT_NEAR(plainTunnel.mesh.texCoords[0].v, 0.1f, 1e-6f);
     const auto pixels = gl.readPixels();
     for (const auto& corner : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 47}, std::pair{63, 47}}) {
         EXPECT_EQ(gl.pixel(pixels, corner.first, corner.second), rgba(255, 255, 255));
     }
 
     // cLitTunnel before its first speed key uses that key's factor: P = 10850 x 0.00008.
-    drawAt(tunnel1, 10850.0f);
-    EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 10850.0f * 0.00008f, 1e-5f);
-    drawAt(tunnel1, 35085.0f);
-    EXPECT_NEAR(tunnel1.mesh.texCoords[0].v, 0.1f * 350.85f, 1e-3f);
+    drawAt(litTunnel, 10850.0f);
+    EXPECT_NEAR(litTunnel.mesh.texCoords[0].v, 0.1f * 10850.0f * 0.00008f, 1e-5f);
+    drawAt(litTunnel, 35085.0f);
+    EXPECT_NEAR(litTunnel.mesh.texCoords[0].v, 0.1f * 350.85f, 1e-3f);
 }

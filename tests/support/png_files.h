@@ -13,7 +13,7 @@ struct cPngPicture {
     std::vector<unsigned char> data;     // packed rows as stored in the file
     std::vector<unsigned char> palette;  // RGB triples for palette pictures
     std::vector<unsigned char> transparency;  // tRNS entries for palette pictures
-    std::vector<unsigned short> keyColour;    // a tRNS key colour: grey (one value) or red, green, blue
+    std::vector<unsigned short> keyColour = {};  // a tRNS key colour: grey (one value) or red, green, blue
 };
 
 void writePngFile(const std::string& path, const cPngPicture& content);

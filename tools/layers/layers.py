@@ -10,12 +10,16 @@ libpulse headers belong to the platform layer (the last) and to those three fold
   layers.py check [ROOT]        exit 1 with one line per broken rule, 0 when all hold
   layers.py dot [ROOT]          the folder graph in Graphviz form on standard output
   layers.py picture [ROOT] OUT  the graph drawn by Graphviz's dot into OUT (.svg or .png)
+  layers.py stale ROOT SVG      exit 1 when the SVG no longer shows the graph of the code:
+                                its folders, arrows and include counts, whatever the layout
 """
 import collections
+import html
 import os
 import re
 import subprocess
 import sys
+import tempfile
 
 TOP_FOLDERS = ("tools", "tests", "bench")
 PLATFORM_HEADER = re.compile(r"#\s*include\s*<(SDL[^>]*|FL/[^>]*|pulse/[^>]*)>")
@@ -111,8 +115,23 @@ def dot(layers, edges):
     return "\n".join(lines) + "\n"
 
 
+def draw(graph, output):
+    try:
+        subprocess.run(["dot", "-T" + os.path.splitext(output)[1].lstrip("."), "-o", output], input=graph.encode(),
+                       check=True)
+    except FileNotFoundError:
+        sys.exit("Graphviz's dot is not installed (apt-get install graphviz)")
+
+
+# What a drawing shows, apart from where: its node and edge names and its labels, in order.
+def shown(svg_path):
+    with open(svg_path, encoding="utf-8") as svg:
+        text = svg.read()
+    return sorted(html.unescape(item) for item in re.findall(r"<(?:title|text)[^>]*>([^<]*)</", text))
+
+
 def main(arguments):
-    if not arguments or arguments[0] not in ("check", "dot", "picture"):
+    if not arguments or arguments[0] not in ("check", "dot", "picture", "stale"):
         sys.exit(__doc__)
     command = arguments[0]
     root = arguments[1] if len(arguments) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
@@ -128,14 +147,19 @@ def main(arguments):
         sys.stdout.write(graph)
         return 0
     if len(arguments) < 3:
-        sys.exit("picture needs ROOT and OUT")
+        sys.exit(command + " needs ROOT and an SVG or PNG file")
     output = arguments[2]
-    try:
-        subprocess.run(["dot", "-T" + os.path.splitext(output)[1].lstrip("."), "-o", output], input=graph.encode(),
-                       check=True)
-    except FileNotFoundError:
-        sys.exit("Graphviz's dot is not installed (apt-get install graphviz)")
-    return 0
+    if command == "picture":
+        draw(graph, output)
+        return 0
+    with tempfile.TemporaryDirectory() as folder:
+        fresh = os.path.join(folder, "layers.svg")
+        draw(graph, fresh)
+        if shown(fresh) == shown(output):
+            print(f"{output} shows the code's layers")
+            return 0
+    print(f"{output} is stale: redraw it with tools/layers/layers.py picture {root} {output}")
+    return 1
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The layer check against small made-up trees: each broken rule is named, a clean tree passes."""
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -59,6 +60,16 @@ class LayerCheck(unittest.TestCase):
         self.assertIn('"engine/" -> "base/" [label="2"];', graph)
         self.assertIn('"app/" -> "engine/" [label="1"];', graph)
         self.assertNotIn('"tests/" ->', graph)
+
+    @unittest.skipUnless(shutil.which("dot"), "needs Graphviz's dot")
+    def test_a_picture_of_another_graph_is_stale(self):
+        root = tree({"engine/b.cpp": '#include "base/a.h"\n', "app/c.cpp": '#include "engine/b.h"\n'})
+        picture = os.path.join(root, "layers.svg")
+        self.assertEqual(layers.main(["picture", root, picture]), 0)
+        self.assertEqual(layers.main(["stale", root, picture]), 0)
+        with open(os.path.join(root, "engine/d.cpp"), "w", encoding="utf-8") as added:
+            added.write('#include "base/a.h"\n')
+        self.assertEqual(layers.main(["stale", root, picture]), 1)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "parts/mesh_flight.h"
+#include "draw/mesh_flight.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "parts/tube.h"
+#include "draw/tube.h"
 
 #include <cmath>
 #include <cstdint>
