@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Writes every release artifact of the committed HEAD into dist/: the source tarball, the two
 # Debian packages (checked with lintian and appstreamcli), the relocatable Linux tarball and
-# SHA256SUMS. Sets up what is missing first; says each step in one line.
+# SHA256SUMS, and the Windows zip (cross-built with mingw-w64). Sets up what is missing first;
+# says each step in one line.
 #   release.sh          the artifacts above
 #   release.sh --video  also the 1920x1080 60 fps capture with its music
 set -euo pipefail
@@ -74,7 +75,9 @@ if [ "$video" = 1 ]; then
     --fps 60 --quiet --video "$dist/kestrune-$version-1920x1080-60fps.mp4"
 fi
 
-# The Windows zip is written into dist/ here, so the checksums cover it too.
+# The Windows zip is written into dist/ here, so the checksums cover it too;
+# KESTRUNE_SKIP_WINDOWS=1 leaves it out, as it does in the test command.
+if [ "${KESTRUNE_SKIP_WINDOWS:-0}" != 1 ]; then "$root/scripts/build-windows.sh" --zip "$dist"; fi
 
 (cd "$dist" && sha256sum -- * >SHA256SUMS)
 echo "release: ok ($dist, $((SECONDS - started)) s)"
