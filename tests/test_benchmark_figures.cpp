@@ -3,6 +3,7 @@
 // of the whole run, and what the table and the JSON file say.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,10 +93,10 @@ TEST(BenchmarkFigures, ScenesComeFromTheTimeline)
 {
     cDemo demo;
     demo.setLength(40000.0f);
-    demo.addPart(new cOpener(), 0.0f, 40000.0f, 0);  // the clear: never named
-    demo.addPart(new cOpener(), 0.0f, 6000.0f, 3);
-    demo.addPart(new cScene(), 20000.0f, 50000.0f, 1);
-    demo.addPart(new cScene(), 5000.0f, 20000.0f, 1);
+    demo.addPart(std::make_unique<cOpener>(), 0.0f, 40000.0f, 0);  // the clear: never named
+    demo.addPart(std::make_unique<cOpener>(), 0.0f, 6000.0f, 3);
+    demo.addPart(std::make_unique<cScene>(), 20000.0f, 50000.0f, 1);
+    demo.addPart(std::make_unique<cScene>(), 5000.0f, 20000.0f, 1);
     const std::string opener = partName(cOpener());
     const std::string scene = partName(cScene());
     const struct {

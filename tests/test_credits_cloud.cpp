@@ -51,8 +51,9 @@ TEST_F(Credits, EachCaptionShowsFromTheFirstInstantOfItsThird)
     for (const auto& c : cases) EXPECT_EQ(part.caption(c.time - part.start), captions[c.caption]) << c.time;
 
     // The production's thirds, where the player's whole milliseconds land exactly.
-    cCreditsCloud& production = *new cCreditsCloud();
-    demo.addPart(&production, 94081.0f, 118510.0f, 1);
+    auto owned = std::make_unique<cCreditsCloud>();
+    cCreditsCloud& production = *owned;
+    demo.addPart(std::move(owned), 94081.0f, 118510.0f, 1);
     production.setup();
     const struct { float time; int caption; } thirds[] = {
         {94081, 0}, {102223, 0}, {102224, 1}, {110366, 1}, {110367, 2}, {118509, 2},

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -91,16 +94,20 @@ protected:
         part->owner = demo;
     }
 
-    // A fresh copy of a scene in its row, so a cloud starts anew; the demo still owns the old
-    // one, and the fresh one lives as long as the demo.
+    // The copies renew made, one a scene; the timeline's own parts stay the demo's.
+    static inline std::map<std::type_index, std::unique_ptr<cPart>> renewed;
+
+    // A fresh copy of a scene in its row, so a cloud starts anew; a copy made before is
+    // replaced and freed.
     template <class T>
     static void renew()
     {
         cPart* old = find<T>();
-        cPart* fresh = new T();
-        placeLike(fresh, old);
-        *std::find(demo->parts.begin(), demo->parts.end(), old) = fresh;
+        auto fresh = std::make_unique<T>();
+        placeLike(fresh.get(), old);
+        *std::find(demo->parts.begin(), demo->parts.end(), old) = fresh.get();
         fresh->setup();
+        renewed[typeid(T)] = std::move(fresh);
     }
 
     // A probe drawn right after the given part in every frame in which that part draws.

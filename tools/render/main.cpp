@@ -265,7 +265,7 @@ public:
         addTimeline(demo);
         // The files decode while the GL context is made.
         demo.startLoading();
-        demo.window = new cWindow();
+        demo.window = &window;
         if (!demo.window->create("Kestrune render", 64, 64, false, 0) ||
             !target.create(options.width, options.height, error)) {
             fail(1, error.empty() ? "cannot open a GL context" : error);
@@ -369,6 +369,8 @@ private:
     }
 
     const cOptions& options;
+    // Declared before the demo, which only borrows it.
+    cWindow window;
     cMainDemo demo;
     cTrackSpectrum music;
     cFrameTarget target;
