@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include "app/data_location.h"
+#include "app/desktop.h"
 #include "app/window.h"
 #include "base/output_file.h"
 #include "base/report.h"
@@ -360,7 +361,8 @@ private:
     // fail with words about EGL, which tell no one what to do; Xvfb gives any machine a display.
     static void requireDisplay()
     {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // The system's own desktop (X11 here, never SDL's invisible offscreen driver).
+        chooseDialogDesktop();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         const char* display = std::getenv("DISPLAY");
         const std::string which = display && *display ? std::string("cannot open the X display ") + display
