@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <GL/glew.h>
+
 #include <SDL.h>
 
 #include "app/options.h"
@@ -34,7 +35,8 @@ void cBenchmarkWatch::presented(float time)
 {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double processor = processorMilliseconds();
-    samples.push_back({time, static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
+    samples.push_back({time,
+                       static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()),
                        processor - lastProcessor});
     last = now;
     lastProcessor = processor;

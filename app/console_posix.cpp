@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
 #include "app/console.h"
 
-void useCallersConsole()
-{
-}
+void useCallersConsole() {}

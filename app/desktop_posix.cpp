@@ -27,12 +27,9 @@ void showOnTaskBar(Fl_Window* window)
     event.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_SKIP_TASKBAR", False));
     event.xclient.data.l[3] = 1;  // from a normal application
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XFlush(fl_display);
 }
 
-void closeDialogDesktop()
-{
-    fl_close_display();
-}
+void closeDialogDesktop() { fl_close_display(); }

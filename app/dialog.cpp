@@ -33,15 +33,9 @@ std::uint32_t readLittle(const unsigned char* bytes, int count)
 }
 
 // The layout is kept in dialog units of the 8-point font: 1.5 pixels across, 1.625 down.
-int unitsX(int units)
-{
-    return static_cast<int>(std::lround(units * 1.5));
-}
+int unitsX(int units) { return static_cast<int>(std::lround(units * 1.5)); }
 
-int unitsY(int units)
-{
-    return static_cast<int>(std::lround(units * 1.625));
-}
+int unitsY(int units) { return static_cast<int>(std::lround(units * 1.625)); }
 
 struct cDialogState {
     Fl_Window* window = nullptr;
@@ -83,10 +77,7 @@ void runPressed(Fl_Widget*, void* data)
 }
 
 // "Cancel", Escape and the window manager's close all end up here.
-void cancelPressed(Fl_Widget*, void* data)
-{
-    static_cast<cDialogState*>(data)->window->hide();
-}
+void cancelPressed(Fl_Widget*, void* data) { static_cast<cDialogState*>(data)->window->hide(); }
 
 // FLTK reads a trailing "@..." in a label as a symbol name; doubling shows the sign itself.
 std::string menuLabel(const std::string& row)
@@ -127,8 +118,8 @@ bool decodeBitmap(const unsigned char* bytes, std::size_t size, const std::strin
     }
     const std::int64_t stride = (std::int64_t(width) * 3 + 3) / 4 * 4;
     if (offset < 14 + infoSize || offset + stride * rows > std::int64_t(size)) {
-        return fail("pixel data of " + std::to_string(width) + " x " + std::to_string(rows) +
-                    " does not fit in " + std::to_string(size) + " bytes");
+        return fail("pixel data of " + std::to_string(width) + " x " + std::to_string(rows) + " does not fit in " +
+                    std::to_string(size) + " bytes");
     }
     bitmap.width = width;
     bitmap.height = static_cast<int>(rows);

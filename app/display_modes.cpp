@@ -11,10 +11,7 @@
 
 namespace {
 // X11 reports its 4-byte pixels as depth 24; those are the 32-bit modes elsewhere.
-bool is32Bit(const cDisplayMode& mode)
-{
-    return mode.bitsPerPixel == 32 || mode.bytesPerPixel == 4;
-}
+bool is32Bit(const cDisplayMode& mode) { return mode.bitsPerPixel == 32 || mode.bytesPerPixel == 4; }
 
 bool sameRow(const cDisplayMode& a, const cDisplayMode& b)
 {
@@ -73,10 +70,7 @@ cDisplayMode fromSdl(const SDL_DisplayMode& mode)
             static_cast<int>(SDL_BYTESPERPIXEL(mode.format)), mode.refresh_rate};
 }
 
-std::string sdlFailure()
-{
-    return std::string("no display mode could be read: ") + SDL_GetError();
-}
+std::string sdlFailure() { return std::string("no display mode could be read: ") + SDL_GetError(); }
 }
 
 std::optional<cModeList> buildModeList(const std::vector<cDisplayMode>& platformModes,

@@ -11,10 +11,7 @@
 namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 
-void catchStop(int signal)
-{
-    caughtSignal = signal;
-}
+void catchStop(int signal) { caughtSignal = signal; }
 
 int displayLost(Display*)
 {
@@ -34,17 +31,8 @@ void installStopSignals()
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-int stopSignal()
-{
-    return caughtSignal;
-}
+int stopSignal() { return caughtSignal; }
 
-int stopSignalStatus()
-{
-    return caughtSignal ? 128 + caughtSignal : 0;
-}
+int stopSignalStatus() { return caughtSignal ? 128 + caughtSignal : 0; }
 
-void exitWhenDisplayLost()
-{
-    XSetIOErrorHandler(displayLost);
-}
+void exitWhenDisplayLost() { XSetIOErrorHandler(displayLost); }

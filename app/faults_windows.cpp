@@ -20,20 +20,11 @@ BOOL WINAPI catchStop(DWORD event)
 }
 }
 
-void installStopSignals()
-{
-    SetConsoleCtrlHandler(catchStop, TRUE);
-}
+void installStopSignals() { SetConsoleCtrlHandler(catchStop, TRUE); }
 
-int stopSignal()
-{
-    return static_cast<int>(caughtSignal);
-}
+int stopSignal() { return static_cast<int>(caughtSignal); }
 
-int stopSignalStatus()
-{
-    return caughtSignal ? 128 + static_cast<int>(caughtSignal) : 0;
-}
+int stopSignalStatus() { return caughtSignal ? 128 + static_cast<int>(caughtSignal) : 0; }
 
 void exitWhenDisplayLost()
 {

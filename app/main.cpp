@@ -32,12 +32,8 @@ void windowProc(const cWindowEvent& event)
 {
     using cKey = cWindowEvent::cKey;
     switch (event.kind) {
-    case cWindowEvent::cKind::close:
-        demo.stop();
-        break;
-    case cWindowEvent::cKind::resize:
-        demo.resizeFrame(event.width, event.height);
-        break;
+    case cWindowEvent::cKind::close: demo.stop(); break;
+    case cWindowEvent::cKind::resize: demo.resizeFrame(event.width, event.height); break;
     case cWindowEvent::cKind::keyDown:
         if (event.key == cKey::escape) demo.stop();
         if (event.key == cKey::space) demo.playback.togglePause();
@@ -45,8 +41,7 @@ void windowProc(const cWindowEvent& event)
         if (event.key == cKey::right) demo.playback.seekBy(seekStep);
         if (event.key == cKey::fullscreen && window) window->toggleFullscreen();
         break;
-    case cWindowEvent::cKind::focus:
-        break;
+    case cWindowEvent::cKind::focus: break;
     }
 }
 
@@ -78,15 +73,10 @@ int main(int argc, char** argv)
     // Bad arguments are said before any dialog or window opens.
     const cParsedCommandLine commandLine = parsePlayerCommandLine(argc, argv);
     switch (commandLine.action) {
-    case cParsedCommandLine::cAction::fail:
-        report(cSeverity::error, "", commandLine.text + " (see --help)");
-        return 2;
+    case cParsedCommandLine::cAction::fail: report(cSeverity::error, "", commandLine.text + " (see --help)"); return 2;
     case cParsedCommandLine::cAction::help:
-    case cParsedCommandLine::cAction::version:
-        std::fputs(commandLine.text.c_str(), stdout);
-        return 0;
-    case cParsedCommandLine::cAction::run:
-        break;
+    case cParsedCommandLine::cAction::version: std::fputs(commandLine.text.c_str(), stdout); return 0;
+    case cParsedCommandLine::cAction::run: break;
     }
     const cPlayerOptions& options = commandLine.options;
     // Ours before SDL's: SDL then posts no quit event of its own, and a signal in the dialog or
@@ -113,7 +103,8 @@ int main(int argc, char** argv)
             SDL_Quit();
             return stopSignalStatus();
         }
-        if (choice->fullscreen && !offersFullscreen(modes, {choice->width, choice->height, choice->refreshRate}, error)) {
+        if (choice->fullscreen &&
+            !offersFullscreen(modes, {choice->width, choice->height, choice->refreshRate}, error)) {
             return refuseMode(error);
         }
     }

@@ -39,7 +39,8 @@ bool cMusic::openDevice()
 {
     if (!muted) {
         if (openMixer()) return true;
-        report(cSeverity::warning, "", std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
+        report(cSeverity::warning, "",
+               std::string("no sound device (") + SDL_GetError() + "); the music plays silently");
     }
     // Without a sound card the silent driver still plays the stream and drives the spectrum.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -101,7 +101,8 @@ const cOption options[] = {
              refuse(parsed, "--vsync wants on, off or adaptive, not \"" + value + "\"");
          }
      }},
-    {"--aspect", "keep|fill", "keep: the 4:3 picture with black bars (default); fill:\n"
+    {"--aspect", "keep|fill",
+     "keep: the 4:3 picture with black bars (default); fill:\n"
      "the picture stretched over the window",
      [](cParsedCommandLine& parsed, const std::string& value) {
          if (!parseAspect(value, parsed.options.aspect)) {

@@ -9,18 +9,18 @@
 #include "engine/frame.h"
 
 struct cPlayerOptions {
-    std::string dataFolder;              // --data, empty when not given
-    std::optional<bool> fullscreen;      // --fullscreen or --windowed, the last one given
-    std::optional<cModeRequest> mode;    // --mode
-    bool noDialog = false;               // --no-dialog
-    cVsync vsync = cVsync::on;           // --vsync
-    double start = 0.0;                  // --start, milliseconds into the timeline
-    std::optional<double> to;            // --to, where the timeline ends, milliseconds
-    bool benchmark = false;              // --benchmark or --benchmark-out
-    std::string benchmarkOut;            // --benchmark-out, empty when not given
-    bool benchmarkMusic = false;         // --benchmark-music
-    cAspect aspect = cAspect::keep;      // --aspect
-    double audioDelay = 0.0;             // --audio-delay, milliseconds, negative when earlier
+    std::string dataFolder;            // --data, empty when not given
+    std::optional<bool> fullscreen;    // --fullscreen or --windowed, the last one given
+    std::optional<cModeRequest> mode;  // --mode
+    bool noDialog = false;             // --no-dialog
+    cVsync vsync = cVsync::on;         // --vsync
+    double start = 0.0;                // --start, milliseconds into the timeline
+    std::optional<double> to;          // --to, where the timeline ends, milliseconds
+    bool benchmark = false;            // --benchmark or --benchmark-out
+    std::string benchmarkOut;          // --benchmark-out, empty when not given
+    bool benchmarkMusic = false;       // --benchmark-music
+    cAspect aspect = cAspect::keep;    // --aspect
+    double audioDelay = 0.0;           // --audio-delay, milliseconds, negative when earlier
 };
 
 struct cParsedCommandLine {

@@ -22,7 +22,8 @@ void cServerLatency::start(cReading newReading)
     }
     pa_context_set_state_callback(context, contextChanged, this);
     // Asking must never start a server the output did not use.
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pa_threaded_mainloop_start(loop) < 0) {
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop) < 0) {
         stop();
     }
 }

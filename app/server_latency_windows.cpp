@@ -5,12 +5,6 @@
 // latency SDL reports.
 cServerLatency::~cServerLatency() { stop(); }
 
-void cServerLatency::start(cReading newReading)
-{
-    reading = std::move(newReading);
-}
+void cServerLatency::start(cReading newReading) { reading = std::move(newReading); }
 
-void cServerLatency::stop()
-{
-    reading = nullptr;
-}
+void cServerLatency::stop() { reading = nullptr; }

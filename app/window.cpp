@@ -2,6 +2,7 @@
 #include "app/window.h"
 
 #include <GL/glew.h>
+
 #include <SDL.h>
 
 #include "app/faults.h"
@@ -11,21 +12,14 @@ namespace {
 cWindowEvent::cKey keyOf(const SDL_KeyboardEvent& key)
 {
     switch (key.keysym.sym) {
-    case SDLK_ESCAPE:
-        return cWindowEvent::cKey::escape;
-    case SDLK_SPACE:
-        return cWindowEvent::cKey::space;
-    case SDLK_LEFT:
-        return cWindowEvent::cKey::left;
-    case SDLK_RIGHT:
-        return cWindowEvent::cKey::right;
-    case SDLK_F11:
-        return cWindowEvent::cKey::fullscreen;
+    case SDLK_ESCAPE: return cWindowEvent::cKey::escape;
+    case SDLK_SPACE: return cWindowEvent::cKey::space;
+    case SDLK_LEFT: return cWindowEvent::cKey::left;
+    case SDLK_RIGHT: return cWindowEvent::cKey::right;
+    case SDLK_F11: return cWindowEvent::cKey::fullscreen;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return (key.keysym.mod & KMOD_ALT) ? cWindowEvent::cKey::fullscreen : cWindowEvent::cKey::other;
-    default:
-        return cWindowEvent::cKey::other;
+    case SDLK_KP_ENTER: return (key.keysym.mod & KMOD_ALT) ? cWindowEvent::cKey::fullscreen : cWindowEvent::cKey::other;
+    default: return cWindowEvent::cKey::other;
     }
 }
 
@@ -54,8 +48,7 @@ void applyVsync(cVsync vsync)
 }
 }
 
-bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, bool newFullscreen,
-                     int newRefreshRate)
+bool cWindow::create(const std::string& newTitle, int newWidth, int newHeight, bool newFullscreen, int newRefreshRate)
 {
     title = newTitle;
     width = newWidth;

@@ -13,10 +13,7 @@ int createNewFile(const std::string& path, int& descriptor)
     return descriptor < 0 ? errno : 0;
 }
 
-int flushToDisk(int descriptor)
-{
-    return fsync(descriptor) == 0 ? 0 : errno;
-}
+int flushToDisk(int descriptor) { return fsync(descriptor) == 0 ? 0 : errno; }
 
 int replaceFile(const std::string& from, const std::string& to)
 {
@@ -31,7 +28,4 @@ void flushFolder(const std::string& folder)
     ::close(opened);
 }
 
-unsigned long processId()
-{
-    return static_cast<unsigned long>(getpid());
-}
+unsigned long processId() { return static_cast<unsigned long>(getpid()); }

@@ -39,8 +39,9 @@ int createNewFile(const std::string& path, int& descriptor)
 {
     // Shared for deleting, so a stop from another thread can remove the file while it is open;
     // and for writing, so ffmpeg can write the video into it.
-    const HANDLE handle = CreateFileW(systemWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(systemWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         descriptor = -1;
         return errnoOfWindowsError(GetLastError());
@@ -52,15 +53,14 @@ int createNewFile(const std::string& path, int& descriptor)
     return EMFILE;
 }
 
-int flushToDisk(int descriptor)
-{
-    return _commit(descriptor) == 0 ? 0 : errno;
-}
+int flushToDisk(int descriptor) { return _commit(descriptor) == 0 ? 0 : errno; }
 
 int replaceFile(const std::string& from, const std::string& to)
 {
     // rename() refuses to replace a file on Windows; this does it in one step.
-    if (MoveFileExW(systemWide(from).c_str(), systemWide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    if (MoveFileExW(systemWide(from).c_str(), systemWide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
     return errnoOfWindowsError(GetLastError());
 }
 
@@ -69,7 +69,4 @@ void flushFolder(const std::string&)
     // MOVEFILE_WRITE_THROUGH has already put the new entry on disk.
 }
 
-unsigned long processId()
-{
-    return GetCurrentProcessId();
-}
+unsigned long processId() { return GetCurrentProcessId(); }

@@ -31,7 +31,4 @@ cReportSink setReportSink(cReportSink sink)
     return previous;
 }
 
-void setReportProgram(const std::string& name)
-{
-    programName() = name;
-}
+void setReportProgram(const std::string& name) { programName() = name; }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "draw/particles.h"
+#include "draw/tube.h"
 #include "engine/main_demo.h"
 #include "engine/part.h"
 #include "engine/spectrum.h"
 #include "parts/script.h"
-#include "draw/tube.h"
 #include "resources/mesh.h"
 #include "resources/n3d_loader.h"
 #include "tests/support/n3d_files.h"
@@ -43,8 +43,8 @@ void particleUpdate(benchmark::State& state)
 {
     cPointGravity repeller(cVector3(0.0f, 0.0f, -1.0f), -0.01f);
     cParticleEmitter emitter({4000, cVector3(0.01f, 0.01f, -1.01f), cVector3(0.2f, 0.2f, 0.2f), nullptr,
-                             cVector4(1.0f, 0.0f, 0.0f, 0.7f), cVector4(1.0f, 0.0f, 0.0f, 0.0f), 0.0f, 3600.0f, 1.0f,
-                             0.3f, 0.3f, 100});
+                              cVector4(1.0f, 0.0f, 0.0f, 0.7f), cVector4(1.0f, 0.0f, 0.0f, 0.0f), 0.0f, 3600.0f, 1.0f,
+                              0.3f, 0.3f, 100});
     cParticleSystem system;
     system.addGravity(&repeller);
     system.addEmitter(&emitter);
@@ -110,8 +110,8 @@ void loadLargeMesh(benchmark::State& state)
     for (std::uint32_t y = 0; y + 1 < side; ++y) {
         for (std::uint32_t x = 0; x + 1 < side; ++x) {
             const std::uint32_t corner = y * side + x;
-            content.indices.insert(content.indices.end(), {corner, corner + 1, corner + side, corner + 1, corner + side + 1,
-                                                     corner + side});
+            content.indices.insert(content.indices.end(),
+                                   {corner, corner + 1, corner + side, corner + 1, corner + side + 1, corner + side});
         }
     }
     while (content.indices.size() < 3 * 100000) content.indices.insert(content.indices.end(), {0, 1, side});

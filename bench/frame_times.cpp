@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <GL/glew.h>
+
 #include <SDL.h>
 
 #include "app/benchmark.h"
@@ -169,9 +170,10 @@ std::vector<cSceneRow> measure(int width, int height, const std::string& assets)
     const cFigures floor = figures(floorSamples);
     std::printf("\n%dx%d%s\n", width, height,
                 width < 320 ? ": the program's own work (fill costs next to nothing at this size)" : "");
-    std::printf("start-up (window, loading, first frame): %.0f ms, of which loading to first frame %.0f ms; "
-                "decoding the PNG files alone, one after another: %.0f ms\n",
-                startUp, loading, decoding);
+    std::printf(
+        "start-up (window, loading, first frame): %.0f ms, of which loading to first frame %.0f ms; "
+        "decoding the PNG files alone, one after another: %.0f ms\n",
+        startUp, loading, decoding);
     std::printf("floor (clear only): median %.2f ms\n", floor.median);
     std::printf("%-14s %10s %10s %8s %8s %10s %12s\n", "segment", "median ms", "p95 ms", "fps", "x floor", "submit ms",
                 "process ms");
@@ -200,7 +202,8 @@ double targetFps(const std::string& scene, std::pair<int, int> size)
 
 // Every size side by side, as fps and multiple of that size's floor, with the 1280x720 and
 // 1920x1080 targets marked met or missed.
-void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::vector<cSceneRow>>& results)
+void printScalingTable(const std::vector<std::pair<int, int>>& sizes,
+                       const std::vector<std::vector<cSceneRow>>& results)
 {
     std::printf("\nscaling: fps (multiple of the floor) per size; targets at 1280x720 and 1920x1080\n%-14s", "segment");
     for (const auto& [w, h] : sizes) std::printf(" %17s", (std::to_string(w) + "x" + std::to_string(h)).c_str());
@@ -214,8 +217,9 @@ void printScalingTable(const std::vector<std::pair<int, int>>& sizes, const std:
             std::printf(" %8.1f (%5.1fx)", 1000.0 / row.median, row.median / row.floor);
             const double target = targetFps(name, sizes[size]);
             if (target > 0.0) {
-                verdicts += "   " + std::to_string(sizes[size].second) + "p " + std::to_string(static_cast<int>(target)) +
-                            " fps" + (1000.0 / row.median >= target ? " met" : " MISSED");
+                verdicts += "   " + std::to_string(sizes[size].second) + "p " +
+                            std::to_string(static_cast<int>(target)) + " fps" +
+                            (1000.0 / row.median >= target ? " met" : " MISSED");
             }
         }
         std::printf("%s", verdicts.c_str());

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <GL/glew.h>
+
 #include <SDL.h>
 
 #include "app/data_location.h"
@@ -112,7 +113,8 @@ void glStateKept(benchmark::State& state)
     for (auto _ : state) {
         alive = 0;
         programs = 0;
-        for (const auto& entry : demo->assets.textures()) alive += entry.second && glIsTexture(entry.second->id) ? 1 : 0;
+        for (const auto& entry : demo->assets.textures())
+            alive += entry.second && glIsTexture(entry.second->id) ? 1 : 0;
         for (const auto& entry : demo->assets.programs()) {
             if (!entry.second || !entry.second->valid()) continue;
             ++programs;

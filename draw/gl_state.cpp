@@ -125,18 +125,19 @@ bool cGlState::operator==(const cGlState& other) const
     return depthTest == other.depthTest && depthWrite == other.depthWrite && blend == other.blend &&
            blendSource == other.blendSource && blendDestination == other.blendDestination &&
            lighting == other.lighting && cullFace == other.cullFace && fog == other.fog &&
-           (!fog || (fogStart == other.fogStart && fogEnd == other.fogEnd)) &&
-           texturing == other.texturing && colour.x == other.colour.x && colour.y == other.colour.y &&
-           colour.z == other.colour.z && colour.w == other.colour.w;
+           (!fog || (fogStart == other.fogStart && fogEnd == other.fogEnd)) && texturing == other.texturing &&
+           colour.x == other.colour.x && colour.y == other.colour.y && colour.z == other.colour.z &&
+           colour.w == other.colour.w;
 }
 
 std::string cGlState::describe() const
 {
     return onOff("depth test", depthTest) + ", " + onOff("depth writes", depthWrite) + ", " + onOff("blend", blend) +
            " " + factorName(blendSource) + "/" + factorName(blendDestination) + ", " + onOff("lighting", lighting) +
-           ", " + onOff("culling", cullFace) + ", " + onOff("fog", fog) + (fog ? " " + std::to_string(fogStart) + "-" + std::to_string(fogEnd) : "") + ", " + onOff("texturing", texturing) +
-           ", colour " + std::to_string(colour.x) + " " + std::to_string(colour.y) + " " + std::to_string(colour.z) +
-           " " + std::to_string(colour.w);
+           ", " + onOff("culling", cullFace) + ", " + onOff("fog", fog) +
+           (fog ? " " + std::to_string(fogStart) + "-" + std::to_string(fogEnd) : "") + ", " +
+           onOff("texturing", texturing) + ", colour " + std::to_string(colour.x) + " " + std::to_string(colour.y) +
+           " " + std::to_string(colour.z) + " " + std::to_string(colour.w);
 }
 
 void cSceneLight::apply() const

@@ -2,6 +2,7 @@
 #include "draw/mesh_flight.h"
 
 #include <GL/glew.h>
+
 #include <GL/glu.h>
 
 #include "draw/gl_state.h"
@@ -139,8 +140,8 @@ void drawTexturedMesh(const cMesh* mesh, const cTexture* texture)
     // that over.
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const float determinant = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
-                              m[8] * (m[1] * m[6] - m[2] * m[5]);
+    const float determinant =
+        m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
     glFrontFace((determinant < 0.0f) != (mesh->orientation < 0) ? GL_CW : GL_CCW);
     if (lightingSaturates()) {
         drawSaturated(mesh, texture);

@@ -59,15 +59,19 @@ bool beginOverlay(const cTexture* texture, const cVector3& colour, float alpha, 
 // (u1, v1) at its bottom-right.
 void emitQuad(float x, float y, float right, float bottom, float u0, float v0, float u1, float v1)
 {
-    glTexCoord2f(u0, v1); glVertex3f(x, bottom, 0.0f);
-    glTexCoord2f(u0, v0); glVertex3f(x, y, 0.0f);
-    glTexCoord2f(u1, v0); glVertex3f(right, y, 0.0f);
-    glTexCoord2f(u1, v1); glVertex3f(right, bottom, 0.0f);
+    glTexCoord2f(u0, v1);
+    glVertex3f(x, bottom, 0.0f);
+    glTexCoord2f(u0, v0);
+    glVertex3f(x, y, 0.0f);
+    glTexCoord2f(u1, v0);
+    glVertex3f(right, y, 0.0f);
+    glTexCoord2f(u1, v1);
+    glVertex3f(right, bottom, 0.0f);
 }
 }
 
-void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
-                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height, const cVector3& colour,
+                    float alpha, GLenum sourceFactor, GLenum destinationFactor)
 {
     if (beginOverlay(texture, colour, alpha, sourceFactor, destinationFactor)) {
         // Texture row 0 runs along the top edge, so pictures stored top row first show upright.
@@ -81,8 +85,8 @@ void drawScreenQuad(const cTexture* texture, float x, float y, float width, floa
 void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,
                             const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor)
 {
-    drawScreenQuad(texture, centreX - width * 0.5f, centreY - height * 0.5f, width, height, colour, alpha,
-                   sourceFactor, destinationFactor);
+    drawScreenQuad(texture, centreX - width * 0.5f, centreY - height * 0.5f, width, height, colour, alpha, sourceFactor,
+                   destinationFactor);
 }
 
 void drawFade(const cVector3& colour, float alpha)

@@ -15,8 +15,8 @@ void beginScreenSpace();
 void endScreenSpace();
 
 // Factors (0, 0) mean no blending. Both matrices are restored; other state is left as set.
-void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height,
-                    const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);
+void drawScreenQuad(const cTexture* texture, float x, float y, float width, float height, const cVector3& colour,
+                    float alpha, GLenum sourceFactor, GLenum destinationFactor);
 void drawScreenQuadCentered(const cTexture* texture, float centreX, float centreY, float width, float height,
                             const cVector3& colour, float alpha, GLenum sourceFactor, GLenum destinationFactor);
 // The whole frame in one colour at the opacity, blended by it: fades, covers and flashes.

@@ -44,12 +44,12 @@ struct cParticle {
 struct cEmitterDescription {
     int count;  // the pool's size
     cVector3 centre;
-    cVector3 extent;  // full edge lengths of the spawn box
+    cVector3 extent;          // full edge lengths of the spawn box
     const cTexture* texture;  // null draws untextured sprites
     cVector4 startColour;
     cVector4 endColour;
     float colourVariance;
-    float life;  // ms
+    float life;          // ms
     float lifeVariance;  // full width of the uniform spread
     float startSize;
     float endSize;
@@ -59,7 +59,7 @@ struct cEmitterDescription {
 class cParticleEmitter {
 public:
     cVector3 centre;
-    cVector3 extent;  // full edge lengths of the spawn box
+    cVector3 extent;          // full edge lengths of the spawn box
     const cTexture* texture;  // null draws untextured sprites
     float life;
     float lifeVariance;  // full width of the uniform spread
@@ -68,7 +68,7 @@ public:
     float colourVariance;
     float startSize;
     float endSize;
-    int rate;  // particles per second
+    int rate;                          // particles per second
     std::vector<cParticle> particles;  // sized once here, never resized
     int count;
     // The part of the sprite square its texture can show, as few corners (small sprites,
@@ -93,8 +93,8 @@ public:
     // A longer gap between two frames (a stall, a seek ahead) is skipped, not replayed.
     static constexpr int maxStepsPerDraw = 600;
 
-    std::optional<float> lastTime;  // none until the first advance
-    std::vector<cGravity*> gravities;  // not owned
+    std::optional<float> lastTime;            // none until the first advance
+    std::vector<cGravity*> gravities;         // not owned
     std::vector<cParticleEmitter*> emitters;  // not owned
 
     void addGravity(cGravity* gravity) { gravities.push_back(gravity); }

@@ -54,8 +54,7 @@ constexpr float largeSprite = 64.0f;
 const std::vector<cTexturePoint> wholeSquare = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
 }
 
-std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha, int width, int height,
-                                         int directions)
+std::vector<cTexturePoint> spriteOutline(const std::vector<unsigned char>& alpha, int width, int height, int directions)
 {
     if (width < 1 || height < 1 || alpha.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return wholeSquare;
@@ -122,8 +121,8 @@ void cParticleSystem::draw(float time)
     glShadeModel(GL_FLAT);
     for (cParticleEmitter* emitter : emitters) {
         if (!emitter->outlineMade) {
-            const std::vector<unsigned char> alpha = emitter->texture ? levelZeroAlpha(*emitter->texture)
-                                                                      : std::vector<unsigned char>();
+            const std::vector<unsigned char> alpha =
+                emitter->texture ? levelZeroAlpha(*emitter->texture) : std::vector<unsigned char>();
             const int width = emitter->texture ? emitter->texture->width : 0;
             const int height = emitter->texture ? emitter->texture->height : 0;
             emitter->boxOutline = spriteOutline(alpha, width, height, 4);
@@ -158,9 +157,11 @@ void cParticleSystem::draw(float time)
             for (const cTexturePoint& corner : outline) {
                 positions.insert(positions.end(), {x - s + 2.0f * s * corner.u, y - s + 2.0f * s * corner.v, z});
                 textureCoordinates.insert(textureCoordinates.end(), {corner.u, corner.v});
-                colours.insert(colours.end(), {particle.colour.x, particle.colour.y, particle.colour.z, particle.colour.w});
+                colours.insert(colours.end(),
+                               {particle.colour.x, particle.colour.y, particle.colour.z, particle.colour.w});
             }
-            for (unsigned k = 1; k + 1 < outline.size(); ++k) indices.insert(indices.end(), {first, first + k, first + k + 1});
+            for (unsigned k = 1; k + 1 < outline.size(); ++k)
+                indices.insert(indices.end(), {first, first + k, first + k + 1});
             first += static_cast<unsigned>(outline.size());
         }
         if (indices.empty()) continue;

@@ -33,8 +33,12 @@ void buildTube(cMesh& mesh, int rings, int segments)
             const std::uint32_t jn = static_cast<std::uint32_t>(j + 1);
             const std::uint32_t jc = static_cast<std::uint32_t>(j);
             std::uint32_t* cell = indices + (i * cells + j) * 6;
-            cell[0] = a + jn; cell[1] = a + jc; cell[2] = b + jc;
-            cell[3] = a + jn; cell[4] = b + jc; cell[5] = b + jn;
+            cell[0] = a + jn;
+            cell[1] = a + jc;
+            cell[2] = b + jc;
+            cell[3] = a + jn;
+            cell[4] = b + jc;
+            cell[5] = b + jn;
         }
     }
     mesh.setTriangles(triangles, indices);

@@ -119,8 +119,10 @@ bool cAssets::load(const std::function<bool()>& stopped, const std::function<voi
                 file.picture = cDecodedPicture();
             }
             cTexture* texture = addTexture(name, std::make_unique<cTexture>());
-            if (file.pictureError.empty()) uploadPicture(texture, file.picture);
-            else report(cSeverity::warning, path, file.pictureError);
+            if (file.pictureError.empty())
+                uploadPicture(texture, file.picture);
+            else
+                report(cSeverity::warning, path, file.pictureError);
             // The file and the reason are said; look-ups need not name it again.
             if (!texture->valid()) said.push_back(name);
         }

@@ -21,7 +21,8 @@ std::vector<cSceneStart> sceneStarts(cDemo& demo, float splitLongerThan)
             list.push_back({(part->start + end) * 0.5f, partName(*part) + " mid"});
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const cSceneStart& a, const cSceneStart& b) { return a.start < b.start; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const cSceneStart& a, const cSceneStart& b) { return a.start < b.start; });
     if (list.empty() || list.front().start > 0.0f) {
         for (const cPart* part : demo.selectParts(0.0f)) {
             if (part->layer > 0) {
@@ -73,8 +74,10 @@ cFrameFigures figuresOf(const std::string& name, const std::vector<cFrameSample>
     });
     figures.worstMs = worst->milliseconds;
     figures.worstAt = worst->time;
-    figures.slowFrames = static_cast<std::size_t>(std::count_if(
-        frames.begin() + 1, frames.end(), [&](const cFrameSample& frame) { return frame.milliseconds > 2.0 * figures.medianMs; }));
+    figures.slowFrames =
+        static_cast<std::size_t>(std::count_if(frames.begin() + 1, frames.end(), [&](const cFrameSample& frame) {
+            return frame.milliseconds > 2.0 * figures.medianMs;
+        }));
     return figures;
 }
 
@@ -107,13 +110,13 @@ std::string jsonString(const std::string& text)
 
 std::string jsonRow(const cFrameFigures& row)
 {
-    return format("{\"name\": %s, \"start_s\": %.3f, \"frames\": %zu, \"median_ms\": %.3f, \"p99_ms\": %.3f, "
-                  "\"fps\": %.2f, \"low_1pct_fps\": %.2f, \"worst_ms\": %.3f, \"worst_at_s\": %.3f, "
-                  "\"first_ms\": %.3f, \"over_twice_median\": %zu, \"median_processor_ms\": %.3f, "
-                  "\"first_processor_ms\": %.3f}",
-                  jsonString(row.name).c_str(), row.start / 1000.0, row.frames, row.medianMs, row.p99Ms, row.fps,
-                  row.lowFps, row.worstMs, row.worstAt / 1000.0, row.firstMs, row.slowFrames, row.medianProcessorMs,
-                  row.firstProcessorMs);
+    return format(
+        "{\"name\": %s, \"start_s\": %.3f, \"frames\": %zu, \"median_ms\": %.3f, \"p99_ms\": %.3f, "
+        "\"fps\": %.2f, \"low_1pct_fps\": %.2f, \"worst_ms\": %.3f, \"worst_at_s\": %.3f, "
+        "\"first_ms\": %.3f, \"over_twice_median\": %zu, \"median_processor_ms\": %.3f, "
+        "\"first_processor_ms\": %.3f}",
+        jsonString(row.name).c_str(), row.start / 1000.0, row.frames, row.medianMs, row.p99Ms, row.fps, row.lowFps,
+        row.worstMs, row.worstAt / 1000.0, row.firstMs, row.slowFrames, row.medianProcessorMs, row.firstProcessorMs);
 }
 
 std::string tableRow(const cFrameFigures& row)
@@ -147,10 +150,10 @@ std::string benchmarkTable(const cBenchmarkSetup& setup, const cBenchmarkResult&
 {
     std::string text = format("kestrune benchmark: %s\n", setup.build.c_str());
     text += format("renderer: %s\n", setup.renderer.c_str());
-    text += format("window %dx%d, picture %dx%d, vsync off, music %s; demo time %.2f s to %.2f s%s\n",
-                   setup.windowWidth, setup.windowHeight, setup.pictureWidth, setup.pictureHeight,
-                   setup.music ? "heard" : "muted", setup.from / 1000.0, setup.to / 1000.0,
-                   setup.stopped ? ", stopped early" : "");
+    text +=
+        format("window %dx%d, picture %dx%d, vsync off, music %s; demo time %.2f s to %.2f s%s\n", setup.windowWidth,
+               setup.windowHeight, setup.pictureWidth, setup.pictureHeight, setup.music ? "heard" : "muted",
+               setup.from / 1000.0, setup.to / 1000.0, setup.stopped ? ", stopped early" : "");
     if (setup.peakResidentMb > 0.0) text += format("resident memory high-water mark: %.1f MB\n", setup.peakResidentMb);
     text += format("%-18s %7s %7s %8s %8s %7s %8s %8s %8s %8s %6s %8s %8s\n", "scene", "from s", "frames", "median",
                    "p99", "fps", "1% low", "worst", "at s", "first", ">2x", "cpu med", "cpu 1st");
@@ -159,8 +162,9 @@ std::string benchmarkTable(const cBenchmarkSetup& setup, const cBenchmarkResult&
     for (const cFrameFigures& row : result.scenes) text += tableRow(row);
     text += tableRow(result.overall);
     text += format("score: %.1f (frames per second over the whole run)\n", result.overall.fps);
-    text += "cpu: processor time of all the program's threads per frame; other programs sway it far less than the "
-            "wall-clock columns\n";
+    text +=
+        "cpu: processor time of all the program's threads per frame; other programs sway it far less than the "
+        "wall-clock columns\n";
     return text;
 }
 
@@ -171,9 +175,9 @@ std::string benchmarkJson(const cBenchmarkSetup& setup, const cBenchmarkResult& 
     text += "  \"renderer\": " + jsonString(setup.renderer) + ",\n";
     text += format("  \"window\": [%d, %d],\n  \"picture\": [%d, %d],\n", setup.windowWidth, setup.windowHeight,
                    setup.pictureWidth, setup.pictureHeight);
-    text += format("  \"from_s\": %.3f,\n  \"to_s\": %.3f,\n  \"music\": %s,\n  \"stopped\": %s,\n",
-                   setup.from / 1000.0, setup.to / 1000.0, setup.music ? "true" : "false",
-                   setup.stopped ? "true" : "false");
+    text +=
+        format("  \"from_s\": %.3f,\n  \"to_s\": %.3f,\n  \"music\": %s,\n  \"stopped\": %s,\n", setup.from / 1000.0,
+               setup.to / 1000.0, setup.music ? "true" : "false", setup.stopped ? "true" : "false");
     text += format("  \"peak_resident_mb\": %.1f,\n", setup.peakResidentMb);
     text += format("  \"score\": %.2f,\n", result.overall.fps);
     text += "  \"overall\": " + jsonRow(result.overall) + ",\n";

@@ -40,12 +40,12 @@ std::vector<cSceneStart> sceneStarts(cDemo& demo, float splitLongerThan = 0.0f);
 
 struct cFrameFigures {
     std::string name;
-    float start = 0.0f;          // demo ms of the row's first frame
+    float start = 0.0f;  // demo ms of the row's first frame
     std::size_t frames = 0;
     double medianMs = 0.0;
-    double p99Ms = 0.0;          // nearest rank: 99 % of the frames took no longer
-    double fps = 0.0;            // frames over the time they took together
-    double lowFps = 0.0;         // "1 % low": the frame rate of the slowest 1 % (at least one frame)
+    double p99Ms = 0.0;   // nearest rank: 99 % of the frames took no longer
+    double fps = 0.0;     // frames over the time they took together
+    double lowFps = 0.0;  // "1 % low": the frame rate of the slowest 1 % (at least one frame)
     double worstMs = 0.0;
     float worstAt = 0.0f;        // demo ms of the worst frame
     double firstMs = 0.0;        // the row's first frame: a scene's start shows here

@@ -192,8 +192,8 @@ void cDemo::resizeFrame(int newWidth, int newHeight)
 bool cDemo::loadData()
 {
     startLoading();
-    const bool loaded = assets.load([this] { return loadingStopped(); },
-                                    [this](float fraction) { showProgress(fraction); });
+    const bool loaded =
+        assets.load([this] { return loadingStopped(); }, [this](float fraction) { showProgress(fraction); });
     if (!loaded || loadingStopped()) return false;
     for (cPart* part : parts) part->setup();
     showProgress(1.0f);

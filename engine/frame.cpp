@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <GL/glew.h>
+
 #include <GL/glu.h>
 
 bool parseAspect(const std::string& text, cAspect& aspect)

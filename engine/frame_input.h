@@ -33,7 +33,9 @@ struct cFrameInput {
     cFrameSpectrum* spectrum = nullptr;
 
     cFrameInput(float time, float partStart, cFrameSpectrum& spectrum)
-        : time(time), partTime(time - partStart), spectrum(&spectrum) {}
+        : time(time), partTime(time - partStart), spectrum(&spectrum)
+    {
+    }
     // The part time cut to whole milliseconds: the camera paths were timed on a millisecond
     // clock and are read there, so a path never moves between two readings of one millisecond.
     float wholePartTime() const { return static_cast<float>(static_cast<int>(partTime)); }

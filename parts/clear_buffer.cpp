@@ -15,8 +15,7 @@ void cClearBuffer::draw(const cFrameInput&)
     const cFrame& frame = owner->frame;
     GLint box[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    const bool wholePicture =
-        box[0] == frame.x && box[1] == frame.y && box[2] == frame.width && box[3] == frame.height;
+    const bool wholePicture = box[0] == frame.x && box[1] == frame.y && box[2] == frame.width && box[3] == frame.height;
     const bool black = colour.x == 0.0f && colour.y == 0.0f && colour.z == 0.0f && colour.w == 1.0f;
     const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     if (scissored && wholePicture && black) glDisable(GL_SCISSOR_TEST);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <GL/glew.h>
+
 #include <GL/glu.h>
 
 #include "draw/overlay.h"
@@ -14,8 +15,18 @@ namespace {
 const cVector3 cameraPosition(1.0f, 0.0f, -1.0f);
 // Slow white sprites fading out, born in a small box and pushed away from the origin.
 const cEmitterDescription cloud = {
-    1000, {0.01f, 0.01f, 0.01f}, {0.1f, 0.1f, 0.1f}, nullptr, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
-    0.0f, 3000.0f, 3600.0f, 0.2f, 0.2f, 10,
+    1000,
+    {0.01f, 0.01f, 0.01f},
+    {0.1f, 0.1f, 0.1f},
+    nullptr,
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 0.0f},
+    0.0f,
+    3000.0f,
+    3600.0f,
+    0.2f,
+    0.2f,
+    10,
 };
 constexpr float captionWidth = 0.3f;
 constexpr float captionHeight = 0.17f;
@@ -52,6 +63,6 @@ void cCreditsCloud::draw(const cFrameInput& input)
     // The camera stands still for the whole part.
     gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
     particles.draw(input.partTime);
-    drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f), 1.0f,
-                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f),
+                           1.0f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

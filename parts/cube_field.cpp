@@ -9,10 +9,10 @@
 #include <GL/glu.h>
 
 #include "base/report.h"
+#include "draw/mesh_flight.h"
 #include "engine/demo.h"
 #include "math/matrix.h"
 #include "math/random.h"
-#include "draw/mesh_flight.h"
 #include "resources/mesh.h"
 
 namespace {
@@ -44,6 +44,7 @@ constexpr int stateParameters = 16;
 // cube's height, its base height plus its column's swing of this frame. Lit as the fixed
 // pipeline lights it (one directional light, colour material, stretched normals made unit
 // length), on both sides for an open mesh, with the eye distance fog reads.
+// clang-format off
 std::string pulseProgramText(int columns)
 {
     const std::string last = std::to_string(columns - 1);
@@ -97,15 +98,20 @@ std::string pulseProgramText(int columns)
            "MOV result.color.back.primary.w, diffuse.w;\n"
            "END\n";
 }
+// clang-format on
 }
 
 // Opaque lit cubes in fog; their own colour, no texture.
-cCubeField::cCubeField(int columns, int rows) : cPart([] {
-    cGlState state = cGlState::scene();
-    state.fogBetween(5.0f, 100.0f);
-    state.texturing = false;
-    return state;
-}()), columns(columns), rows(rows) {}
+cCubeField::cCubeField(int columns, int rows)
+    : cPart([] {
+          cGlState state = cGlState::scene();
+          state.fogBetween(5.0f, 100.0f);
+          state.texturing = false;
+          return state;
+      }()),
+      columns(columns), rows(rows)
+{
+}
 
 void cCubeField::setup()
 {
@@ -143,8 +149,7 @@ void cCubeField::fitMesh()
     if (cubeTriangles > triangleLimit) {
         report(cSeverity::warning, path,
                std::to_string(cubeTriangles) + " triangles are too many to repeat " + std::to_string(cubes) + repeats +
-                   std::to_string(triangleLimit) + "); only the first " + std::to_string(triangleLimit) +
-                   " are drawn");
+                   std::to_string(triangleLimit) + "); only the first " + std::to_string(triangleLimit) + " are drawn");
         cubeTriangles = triangleLimit;
     }
 }
@@ -176,7 +181,8 @@ void cCubeField::draw(const cFrameInput& input)
             const std::size_t cube = static_cast<std::size_t>(i) * columns + j;
             frameHeights[cube] = heights[cube] + swing;
         }
-        if (pulseProgram) glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(j), swing, 0.0f, 0.0f, 0.0f);
+        if (pulseProgram)
+            glProgramLocalParameter4fARB(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(j), swing, 0.0f, 0.0f, 0.0f);
     }
     if (!mesh) return;
     listCubesInView();
@@ -246,7 +252,8 @@ void cCubeField::buildPulseProgram()
     if (columns > localLimit || columns + stateParameters > parameterLimit) return;
     const std::string text = pulseProgramText(columns);
     pulseProgram = std::make_unique<cShader>();
-    if (!pulseProgram->compile(text.c_str(), static_cast<int>(text.size()), GL_VERTEX_PROGRAM_ARB)) pulseProgram.reset();
+    if (!pulseProgram->compile(text.c_str(), static_cast<int>(text.size()), GL_VERTEX_PROGRAM_ARB))
+        pulseProgram.reset();
 }
 
 // Cubes wholly outside the view would give no pixel: they are left out before the GL shades
@@ -329,7 +336,8 @@ void cCubeField::listTriangles()
         const int column = static_cast<int>(cube % static_cast<std::size_t>(columns));
         const int row = static_cast<int>(cube / static_cast<std::size_t>(columns));
         const cVector3 eye(winding * (fieldEye.x - gridX(column)) / cubeWidth,
-                           winding * (fieldEye.y - gridY(row)) / cubeWidth, winding * fieldEye.z / (cull ? height : 1.0f));
+                           winding * (fieldEye.y - gridY(row)) / cubeWidth,
+                           winding * fieldEye.z / (cull ? height : 1.0f));
         const float slack = 1e-3f * (std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z) + 1.0f);
         for (std::size_t t = 0; t < cubeTriangles; ++t) {
             const cVector4& plane = trianglePlanes[t];

@@ -34,10 +34,14 @@ void cGreetings::draw(const cFrameInput& input)
     const float vTop = line / lineCount;
     const float vBottom = (line + 1.0f) / lineCount;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, vBottom); glVertex2f(bandLeft, bandBottom);
-    glTexCoord2f(0.0f, vTop); glVertex2f(bandLeft, bandTop);
-    glTexCoord2f(1.0f, vTop); glVertex2f(bandRight, bandTop);
-    glTexCoord2f(1.0f, vBottom); glVertex2f(bandRight, bandBottom);
+    glTexCoord2f(0.0f, vBottom);
+    glVertex2f(bandLeft, bandBottom);
+    glTexCoord2f(0.0f, vTop);
+    glVertex2f(bandLeft, bandTop);
+    glTexCoord2f(1.0f, vTop);
+    glVertex2f(bandRight, bandTop);
+    glTexCoord2f(1.0f, vBottom);
+    glVertex2f(bandRight, bandBottom);
     glEnd();
     endScreenSpace();
 }

@@ -38,10 +38,14 @@ void cInterlace::draw(const cFrameInput& input)
     const float vTop = patternTop(input.time);
     const float vBottom = patternBottom(input.time);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, vBottom); glVertex2f(0.0f, 1.0f);
-    glTexCoord2f(0.0f, vTop); glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, vTop); glVertex2f(1.0f, 0.0f);
-    glTexCoord2f(1.0f, vBottom); glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, vBottom);
+    glVertex2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, vTop);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, vTop);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, vBottom);
+    glVertex2f(1.0f, 1.0f);
     glEnd();
     endScreenSpace();
 }

@@ -17,7 +17,9 @@ public:
     GLenum dstBlend;
 
     cLayerBitmap(const std::string& fileName, GLenum srcBlend, GLenum dstBlend)
-        : fileName(fileName), srcBlend(srcBlend), dstBlend(dstBlend) {}
+        : fileName(fileName), srcBlend(srcBlend), dstBlend(dstBlend)
+    {
+    }
     void draw(const cFrameInput& input) override;
     // Only a picture blended by its alpha can be laid over, and only where it has a copy at
     // the frame's size.

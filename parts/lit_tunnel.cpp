@@ -5,8 +5,8 @@
 
 #include "draw/gl_state.h"
 #include "draw/overlay.h"
-#include "engine/demo.h"
 #include "draw/tube.h"
+#include "engine/demo.h"
 
 namespace {
 // The speed factor multiplies the timeline's time: slow drift, near stop, then a rush to the cut.
@@ -34,11 +34,14 @@ void drawPicture(const cTexture* picture, float alpha)
 }
 
 // The tube draws with the logo's blending; its light keeps it opaque.
-cLitTunnel::cLitTunnel() : cPart([] {
-    cGlState state = cGlState::scene();
-    state.blendByAlpha();
-    return state;
-}()) {}
+cLitTunnel::cLitTunnel()
+    : cPart([] {
+          cGlState state = cGlState::scene();
+          state.blendByAlpha();
+          return state;
+      }())
+{
+}
 
 void cLitTunnel::setup()
 {

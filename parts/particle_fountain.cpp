@@ -9,8 +9,18 @@
 namespace {
 // Many red sprites fading out, born in a box around the point that pushes them away.
 const cEmitterDescription fountain = {
-    4000, {0.01f, 0.01f, -1.01f}, {0.2f, 0.2f, 0.2f}, nullptr, {1.0f, 0.0f, 0.0f, 0.7f}, {1.0f, 0.0f, 0.0f, 0.0f},
-    0.0f, 3600.0f, 1.0f, 0.3f, 0.3f, 100,
+    4000,
+    {0.01f, 0.01f, -1.01f},
+    {0.2f, 0.2f, 0.2f},
+    nullptr,
+    {1.0f, 0.0f, 0.0f, 0.7f},
+    {1.0f, 0.0f, 0.0f, 0.0f},
+    0.0f,
+    3600.0f,
+    1.0f,
+    0.3f,
+    0.3f,
+    100,
 };
 // Milliseconds before the part's end: the fade starts, then is complete.
 constexpr float fadeFrom = 8000.0f;

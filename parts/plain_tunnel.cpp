@@ -3,8 +3,8 @@
 
 #include <GL/glew.h>
 
-#include "engine/demo.h"
 #include "draw/tube.h"
+#include "engine/demo.h"
 
 namespace {
 // One ring step of bend every 100 ms, one texture length of slide per second.
@@ -12,11 +12,15 @@ constexpr float phasePerMillisecond = 0.01f;
 }
 
 // The texture as it is, unlit, with depth.
-cPlainTunnel::cPlainTunnel(int rings, int segments) : cPart([] {
-    cGlState state = cGlState::scene();
-    state.lighting = false;
-    return state;
-}()), rings(rings), segments(segments) {}
+cPlainTunnel::cPlainTunnel(int rings, int segments)
+    : cPart([] {
+          cGlState state = cGlState::scene();
+          state.lighting = false;
+          return state;
+      }()),
+      rings(rings), segments(segments)
+{
+}
 
 void cPlainTunnel::setup()
 {

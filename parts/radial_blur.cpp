@@ -22,6 +22,7 @@ std::string number(float value) { return std::to_string(value); }
 // about the centre (every copy covers the whole frame). Each copy is rounded to 1/255 as the
 // blending of one quad per copy rounds it, so the sum matches that picture. Only the colour
 // is summed: the frame's alpha is never shown nor blended with.
+// clang-format off
 std::string sumProgramText(const std::vector<float>& scales, float weight)
 {
     std::string text =
@@ -70,6 +71,7 @@ std::string pictureText(int unit)
            "FLR sum.xyz, sum;\n"
            "ADD sum.xyz, sum, source;\n";
 }
+// clang-format on
 
 // Blending applies a copy's opacity as an 8-bit value: a tenth becomes 26/255.
 float copyWeight(int copies) { return std::round(255.0f / static_cast<float>(copies)) / 255.0f; }
@@ -128,13 +130,15 @@ const cShader* cRadialBlur::sumProgram(const std::vector<cLayerLook>& folds)
             text += "MIN sum.xyz, sum, 255.0;\n";
             for (std::size_t i = 0; i < folds.size(); ++i) {
                 const int unit = static_cast<int>(i) + 1;
-                text += folds[i].kind == cLayerLook::cKind::shade ? interlaceText(unit, folds[i].alpha)
-                                                                  : pictureText(unit);
+                text +=
+                    folds[i].kind == cLayerLook::cKind::shade ? interlaceText(unit, folds[i].alpha) : pictureText(unit);
             }
         }
+        // clang-format off
         text += "MUL result.color.xyz, sum, " + number(1.0f / 255.0f) + ";\n"
                 "MOV result.color.w, 1.0;\n"
                 "END\n";
+        // clang-format on
         made = std::make_unique<cShader>();
         made->compile(text.c_str(), static_cast<int>(text.size()), GL_FRAGMENT_PROGRAM_ARB);
     }
@@ -165,8 +169,8 @@ void cRadialBlur::draw(const cFrameInput&)
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < copies; ++i) {
-            drawScreenQuadCentered(&texture, 0.5f, 0.5f, copySize(i), copySize(i), white, copyWeight(copies), GL_SRC_ALPHA,
-                                   GL_ONE);
+            drawScreenQuadCentered(&texture, 0.5f, 0.5f, copySize(i), copySize(i), white, copyWeight(copies),
+                                   GL_SRC_ALPHA, GL_ONE);
         }
     }
     glDisable(GL_BLEND);

@@ -11,9 +11,9 @@
 #include "parts/cube_field.h"
 #include "parts/greetings.h"
 #include "parts/interlace.h"
-#include "parts/logo.h"
 #include "parts/layer_bitmap.h"
 #include "parts/lit_tunnel.h"
+#include "parts/logo.h"
 #include "parts/orbit_flight.h"
 #include "parts/particle_fountain.h"
 #include "parts/plain_tunnel.h"
@@ -35,6 +35,7 @@ void addTimeline(cDemo& demo)
     demo.setLength(demoLength);
     // Rows are numbered as in the production's table; registration order is drawing tie-break order.
     // Black, as the production has always shown between its pictures.
+    // clang-format off
     demo.addPart(std::make_unique<cClearBuffer>(cVector4(0.0f, 0.0f, 0.0f, 1.0f)),  0.0f, 162000.0f, 0);  // row 1
     demo.addPart(std::make_unique<cLogo>(),                                         0.0f, 12850.0f, 3);  // row 2
     demo.addPart(std::make_unique<cLitTunnel>(),                                    10850.0f, 35550.0f, 1);  // row 3
@@ -57,4 +58,5 @@ void addTimeline(cDemo& demo)
     demo.addPart(std::make_unique<cInterlace>(0.8f),                                142022.0f, 162000.0f, 3);  // row 20
     demo.addPart(bitmap("screen.png"),                                              142022.0f, 162000.0f, 4);  // row 21
     demo.addPart(std::make_unique<cGreetings>(),                                    145022.0f, 157000.0f, 5);  // row 22
+    // clang-format on
 }

@@ -3,18 +3,20 @@
 
 #include <GL/glew.h>
 
-#include "engine/demo.h"
 #include "draw/mesh_flight.h"
+#include "engine/demo.h"
 #include "resources/mesh.h"
 
 namespace {
 constexpr cPathKey eyeKeys[] = {
-    {40, 280, -285, 167},    {2000, -288, -291, 111}, {3000, -400, 3, 111},
-    {4000, -294, 280, 111},  {6000, 0, -388, 111},    {7000, -193, -231, 111},
-    {8024, -250, -5, 58},    {9000, -213, 156, 57},   {10000, -75, 216, 52},
+    {40, 280, -285, 167},   {2000, -288, -291, 111}, {3000, -400, 3, 111},
+    {4000, -294, 280, 111}, {6000, 0, -388, 111},    {7000, -193, -231, 111},
+    {8024, -250, -5, 58},   {9000, -213, 156, 57},   {10000, -75, 216, 52},
 };
 constexpr cPathKey targetKeys[] = {
-    {0, -26, 56, 20}, {1033, -28, 57, 22}, {10000, 45, 30, 13},
+    {0, -26, 56, 20},
+    {1033, -28, 57, 22},
+    {10000, 45, 30, 13},
 };
 // Degrees per millisecond of the timeline's time: one turn every 3.6 seconds.
 constexpr float spinRate = 0.1f;

@@ -130,7 +130,8 @@ bool cFrameTarget::writePng(const std::string& path, std::string& error)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = path + (sink.cause != 0 ? ": cannot write the file: " + plainCause(sink.cause) : ": PNG encoding failed");
+        error =
+            path + (sink.cause != 0 ? ": cannot write the file: " + plainCause(sink.cause) : ": PNG encoding failed");
         return false;
     }
     png_set_write_fn(png, &sink, writeToFile, flushNothing);

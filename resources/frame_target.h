@@ -36,8 +36,8 @@ private:
     std::vector<unsigned char> rgb;
     std::vector<unsigned char> bottomUp;
     GLuint pixelBuffers[2] = {0, 0};
-    int queued = 0;  // frames in the pixel buffers not yet taken
+    int queued = 0;      // frames in the pixel buffers not yet taken
     int nextBuffer = 0;  // the buffer queueFrame fills next
-    int mapped = -1;  // the buffer takeFrame handed out, until it is given back
+    int mapped = -1;     // the buffer takeFrame handed out, until it is given back
     void releaseMapped();
 };

@@ -33,25 +33,13 @@ bool cInputFile::close()
     return true;
 }
 
-bool cInputFile::readChar(char& value)
-{
-    return read(1, 1, &value) == 1;
-}
+bool cInputFile::readChar(char& value) { return read(1, 1, &value) == 1; }
 
-bool cInputFile::readInt(std::int32_t& value)
-{
-    return read(1, sizeof value, &value) == sizeof value;
-}
+bool cInputFile::readInt(std::int32_t& value) { return read(1, sizeof value, &value) == sizeof value; }
 
-bool cInputFile::readUInt(std::uint32_t& value)
-{
-    return read(1, sizeof value, &value) == sizeof value;
-}
+bool cInputFile::readUInt(std::uint32_t& value) { return read(1, sizeof value, &value) == sizeof value; }
 
-bool cInputFile::readFloat(float& value)
-{
-    return read(1, sizeof value, &value) == sizeof value;
-}
+bool cInputFile::readFloat(float& value) { return read(1, sizeof value, &value) == sizeof value; }
 
 std::size_t cInputFile::read(std::size_t elementSize, std::size_t count, void* destination)
 {
@@ -74,10 +62,7 @@ int cInputFile::readString(std::string& value)
     return count;
 }
 
-long cInputFile::tell() const
-{
-    return file ? std::ftell(file) : 0;
-}
+long cInputFile::tell() const { return file ? std::ftell(file) : 0; }
 
 bool cInputFile::seek(long offset, int origin)
 {

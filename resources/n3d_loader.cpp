@@ -55,8 +55,8 @@ std::string cN3DLoader::load()
     // Leading text, two numbers and the object name mean nothing to the demo.
     float firstNumber = 0.0f;
     std::int32_t secondNumber = 0;
-    const bool headerRead = readTerminatedString() && input->readFloat(firstNumber) &&
-                            input->readInt(secondNumber) && readTerminatedString();
+    const bool headerRead = readTerminatedString() && input->readFloat(firstNumber) && input->readInt(secondNumber) &&
+                            readTerminatedString();
     if (!headerRead) return "file ends inside the header";
 
     std::uint32_t vertexCount = 0;

@@ -23,8 +23,8 @@ void drawPlainly(const std::function<void()>& draw)
     }
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (GLenum capability : {GL_FOG, GL_ALPHA_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST,
-                              GL_COLOR_SUM, GL_DITHER}) {
+    for (GLenum capability :
+         {GL_FOG, GL_ALPHA_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_COLOR_SUM, GL_DITHER}) {
         glDisable(capability);
     }
     if (GLEW_ARB_fragment_program) glDisable(GL_FRAGMENT_PROGRAM_ARB);

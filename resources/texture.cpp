@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "resources/texture.h"
 
+#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <GL/glu.h>
 
 namespace {
 std::size_t byteCount(int width, int height, GLenum format)
@@ -76,8 +76,7 @@ int cTexture::bytesPerTexel(GLenum format)
 
 // Copies own their pixels, so a copy never frees the original's array.
 cTexture::cTexture(const cTexture& other)
-    : width(other.width), height(other.height), components(other.components), format(other.format),
-      id(other.id)
+    : width(other.width), height(other.height), components(other.components), format(other.format), id(other.id)
 {
     if (other.pixels) {
         const std::size_t size = byteCount(width, height, format);

@@ -25,7 +25,11 @@ public:
     cTexture& operator=(const cTexture& other);
     ~cTexture();
 
-    void setSize(int newWidth, int newHeight) { width = newWidth; height = newHeight; }
+    void setSize(int newWidth, int newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+    }
     void setComponents(int newComponents) { components = newComponents; }
     void setFormat(GLenum newFormat) { format = newFormat; }
     // Takes ownership of an array allocated with new[].

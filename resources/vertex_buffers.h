@@ -24,8 +24,8 @@ public:
     // Copies the arrays in; the buffers are made on the first call and grown only when a list
     // gets longer, so a list rewritten every frame reuses its storage. Null texture
     // coordinates mean none.
-    void upload(const cVector3* positions, const cVector3* normals, const cTexCoord* texCoords,
-                std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    void upload(const cVector3* positions, const cVector3* normals, const cTexCoord* texCoords, std::size_t vertexCount,
+                const std::uint32_t* indices, std::size_t indexCount);
     // Replaces the index list alone, for lists whose vertices stay and whose triangles change;
     // the vertices must have been uploaded before.
     void uploadIndices(const std::uint32_t* indices, std::size_t count);

@@ -21,8 +21,8 @@ std::uint8_t outsideSides(const float (&m)[16], const cVector3& p)
     float size[4];
     for (int row = 0; row < 4; ++row) {
         clip[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
-        size[row] = sideMargin * (std::fabs(m[row] * p.x) + std::fabs(m[4 + row] * p.y) +
-                                  std::fabs(m[8 + row] * p.z) + std::fabs(m[12 + row]));
+        size[row] = sideMargin * (std::fabs(m[row] * p.x) + std::fabs(m[4 + row] * p.y) + std::fabs(m[8 + row] * p.z) +
+                                  std::fabs(m[12 + row]));
     }
     const float w = clip[3];
     std::uint8_t code = 0;

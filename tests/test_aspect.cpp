@@ -57,7 +57,8 @@ double meanDifference(const cDecodedPicture& picture, const cRegion& region, con
     double sum = 0.0;
     for (int y = 0; y < region.height; ++y) {
         for (int x = 0; x < region.width * 3; ++x) {
-            const int a = picture.pixels[static_cast<std::size_t>((region.top + y) * picture.width * 3 + region.left * 3 + x)];
+            const int a =
+                picture.pixels[static_cast<std::size_t>((region.top + y) * picture.width * 3 + region.left * 3 + x)];
             const int b = whole.pixels[static_cast<std::size_t>(y * whole.width * 3 + x)];
             sum += std::abs(a - b);
         }
@@ -73,12 +74,9 @@ TEST(AspectKept, PictureIsTheLargestCentred4x3Rectangle)
         cAspect aspect;
         int x, y, width, height;
     } cases[] = {
-        {1920, 1080, cAspect::keep, 240, 0, 1440, 1080},
-        {1366, 768, cAspect::keep, 171, 0, 1024, 768},
-        {640, 480, cAspect::keep, 0, 0, 640, 480},
-        {1280, 1024, cAspect::keep, 0, 32, 1280, 960},
-        {641, 480, cAspect::keep, 0, 0, 640, 480},
-        {1, 1, cAspect::keep, 0, 0, 1, 1},
+        {1920, 1080, cAspect::keep, 240, 0, 1440, 1080}, {1366, 768, cAspect::keep, 171, 0, 1024, 768},
+        {640, 480, cAspect::keep, 0, 0, 640, 480},       {1280, 1024, cAspect::keep, 0, 32, 1280, 960},
+        {641, 480, cAspect::keep, 0, 0, 640, 480},       {1, 1, cAspect::keep, 0, 0, 1, 1},
         {1920, 1080, cAspect::fill, 0, 0, 1920, 1080},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,8 @@ public:
 std::vector<cFrameSample> frames(float from, const std::vector<double>& milliseconds)
 {
     std::vector<cFrameSample> samples;
-    for (const double duration : milliseconds) samples.push_back({from + 10.0f * static_cast<float>(samples.size()), duration});
+    for (const double duration : milliseconds)
+        samples.push_back({from + 10.0f * static_cast<float>(samples.size()), duration});
     return samples;
 }
 }  // namespace
@@ -44,10 +45,27 @@ TEST(BenchmarkFigures, OneScenesFramesGiveItsFigures)
         std::size_t slow;
     } cases[] = {
         {"one frame", {20.0}, 20.0, 20.0, 50.0, 50.0, 20.0, 0.0f, 20.0, 0},
-        {"odd count, a hitch", {10.0, 10.0, 40.0, 10.0, 10.0}, 10.0, 40.0, 1000.0 * 5 / 80.0, 25.0, 40.0, 20.0f, 10.0, 1},
+        {"odd count, a hitch",
+         {10.0, 10.0, 40.0, 10.0, 10.0},
+         10.0,
+         40.0,
+         1000.0 * 5 / 80.0,
+         25.0,
+         40.0,
+         20.0f,
+         10.0,
+         1},
         {"even count averages the middle two", {4.0, 8.0, 6.0, 2.0}, 5.0, 8.0, 200.0, 125.0, 8.0, 10.0f, 4.0, 0},
-        {"a slow first frame is not counted as slow", {50.0, 10.0, 10.0}, 10.0, 50.0, 1000.0 * 3 / 70.0, 20.0, 50.0, 0.0f,
-         50.0, 0},
+        {"a slow first frame is not counted as slow",
+         {50.0, 10.0, 10.0},
+         10.0,
+         50.0,
+         1000.0 * 3 / 70.0,
+         20.0,
+         50.0,
+         0.0f,
+         50.0,
+         0},
         // 1 % of 200 frames is the slowest two, (50 + 30) / 2 ms; 99 % of them took 5 ms or less.
         {"1 % low of 200 frames", twoHundred, 5.0, 5.0, 1000.0 * 200 / 1070.0, 25.0, 50.0, 1980.0f, 5.0, 2},
     };
@@ -130,11 +148,12 @@ TEST(BenchmarkFigures, TableAndJsonSayTheSameRun)
     setup.from = 90000.0f;
     setup.to = 100000.0f;
     setup.peakResidentMb = 123.4;
-    const cBenchmarkResult result = summarizeFrames({{90000.0f, "cCreditsCloud"}}, frames(90000.0f, {10.0, 20.0, 10.0}));
+    const cBenchmarkResult result =
+        summarizeFrames({{90000.0f, "cCreditsCloud"}}, frames(90000.0f, {10.0, 20.0, 10.0}));
     const std::string table = benchmarkTable(setup, result);
-    for (const char* said : {"kestrune 1.0, Release build", "window 1280x720, picture 960x720", "vsync off",
-                             "music muted", "90.00 s to 100.00 s", "high-water mark: 123.4 MB", "cCreditsCloud",
-                             "overall", "score: 75.0"}) {
+    for (const char* said :
+         {"kestrune 1.0, Release build", "window 1280x720, picture 960x720", "vsync off", "music muted",
+          "90.00 s to 100.00 s", "high-water mark: 123.4 MB", "cCreditsCloud", "overall", "score: 75.0"}) {
         EXPECT_NE(table.find(said), std::string::npos) << said << "\n" << table;
     }
     const std::string json = benchmarkJson(setup, result);

@@ -45,7 +45,10 @@ protected:
 
 TEST_F(Credits, EachCaptionShowsFromTheFirstInstantOfItsThird)
 {
-    const struct { float time; int caption; } cases[] = {
+    const struct {
+        float time;
+        int caption;
+    } cases[] = {
         {1000, 0}, {1001, 0}, {1999, 0}, {2000, 1}, {2001, 1}, {2999, 1}, {3000, 2}, {3999, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(part.caption(c.time - part.start), captions[c.caption]) << c.time;
@@ -55,13 +58,23 @@ TEST_F(Credits, EachCaptionShowsFromTheFirstInstantOfItsThird)
     cCreditsCloud& production = *owned;
     demo.addPart(std::move(owned), 94081.0f, 118510.0f, 1);
     production.setup();
-    const struct { float time; int caption; } thirds[] = {
+    const struct {
+        float time;
+        int caption;
+    } thirds[] = {
         {94081, 0}, {102223, 0}, {102224, 1}, {110366, 1}, {110367, 2}, {118509, 2},
     };
-    for (const auto& c : thirds) EXPECT_EQ(production.caption(c.time - production.start), captions[c.caption]) << c.time;
+    for (const auto& c : thirds)
+        EXPECT_EQ(production.caption(c.time - production.start), captions[c.caption]) << c.time;
 
-    const struct { float time; std::uint32_t centre; } frames[] = {
-        {1500, rgba(255, 0, 0)}, {2500, rgba(0, 255, 0)}, {2000, rgba(0, 255, 0)}, {3000, rgba(0, 0, 255)},
+    const struct {
+        float time;
+        std::uint32_t centre;
+    } frames[] = {
+        {1500, rgba(255, 0, 0)},
+        {2500, rgba(0, 255, 0)},
+        {2000, rgba(0, 255, 0)},
+        {3000, rgba(0, 0, 255)},
     };
     for (const auto& f : frames) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

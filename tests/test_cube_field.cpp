@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <GL/glew.h>
+
 #include <GL/glu.h>
 
 #include "engine/demo.h"
@@ -254,8 +255,10 @@ TEST(CubeFieldLight, FacesOfANearCubeDifferAndTheBassStillShows)
         glLoadIdentity();
         drawAt(single, time, demo.music);
         const std::vector<std::uint8_t> pixels = context.readPixels();
-        if (level == 0.0f) silence = pixels;
-        else EXPECT_GT(differingPixels(pixels, silence, 8), 200) << "the bass does not move the cube";
+        if (level == 0.0f)
+            silence = pixels;
+        else
+            EXPECT_GT(differingPixels(pixels, silence, 8), 200) << "the bass does not move the cube";
 
         // Each face's centre, projected with the part's own matrices; a face shows when the
         // eye lies on its outer side.

@@ -63,10 +63,10 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonOnTheDefaultRow)
 {
     const cXServer xServer;
     ASSERT_TRUE(xServer.use()) << "Xvfb did not start";
-    const std::optional<cModeList> list = buildModeList(
-        {argb(1920, 1080, 60), argb(1280, 1024, 60), argb(1024, 768, 75), argb(1024, 768, 60), argb(800, 600, 75),
-         argb(800, 600, 60), argb(640, 480, 60)},
-        std::nullopt);
+    const std::optional<cModeList> list =
+        buildModeList({argb(1920, 1080, 60), argb(1280, 1024, 60), argb(1024, 768, 75), argb(1024, 768, 60),
+                       argb(800, 600, 75), argb(800, 600, 60), argb(640, 480, 60)},
+                      std::nullopt);
     ASSERT_TRUE(list.has_value());
 
     const struct {
@@ -82,7 +82,8 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonOnTheDefaultRow)
         {"Enter on the focused \"Cancel\" cancels", false, "Tab Return", "cancelled"},
         {"Enter on the list runs, as the default button", false, "Tab Tab Return", "1024x768@75 window"},
         {"Enter on the ticked box runs full screen", false, "Tab Tab Tab space Return", "1024x768@75 full screen"},
-        {"Enter after moving back from \"Cancel\" to \"Run\" runs", false, "Tab shift+Tab Return", "1024x768@75 window"},
+        {"Enter after moving back from \"Cancel\" to \"Run\" runs", false, "Tab shift+Tab Return",
+         "1024x768@75 window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,8 +53,12 @@ TEST(ScreenQuad, CoversExactlyItsRectangleAndRestoresTheMatrices)
     // Width 0.5 and height 0.25 around the centre: columns 16..47, rows 24..39.
     drawScreenQuadCentered(nullptr, 0.5f, 0.5f, 0.5f, 0.25f, cVector3(1, 1, 1), 0.0f, 0, 0);
     const auto pixels = gl.readPixels();
-    const struct { int x, y; bool inside; } probes[] = {
-        {16, 24, true}, {47, 39, true}, {32, 32, true}, {15, 32, false}, {48, 32, false}, {32, 23, false}, {32, 40, false},
+    const struct {
+        int x, y;
+        bool inside;
+    } probes[] = {
+        {16, 24, true},  {47, 39, true},  {32, 32, true},  {15, 32, false},
+        {48, 32, false}, {32, 23, false}, {32, 40, false},
     };
     for (const auto& p : probes) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
@@ -289,8 +293,8 @@ TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)
         drawAt(clear, 0.0f);
         demo.parts.clear();
         const auto pixels = gl.readPixels();
-        for (const auto& [x, expected] : {std::pair{5, rgba(0, 0, 0)}, {45, c.expected}, {114, c.expected},
-                                          {155, rgba(0, 0, 0)}}) {
+        for (const auto& [x, expected] :
+             {std::pair{5, rgba(0, 0, 0)}, {45, c.expected}, {114, c.expected}, {155, rgba(0, 0, 0)}}) {
             EXPECT_EQ(gl.pixel(pixels, x, 30), expected) << "column " << x;
         }
         EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
@@ -343,14 +347,17 @@ TEST(LoadingScreen, LineIsRedUpToTheFractionAndWhiteAfter)
 // the window is resized; outside it nothing is drawn.
 TEST(RadialBlur, CaptureStaysInsideThePicture)
 {
-    const struct { int setupWidth, setupHeight, width, height, side; } cases[] = {
-        {640, 480, 640, 480, 256},    // a listed mode, under 512 rows
-        {600, 400, 600, 400, 256},    // a window: the picture is 533 x 400 between bars
-        {1024, 768, 600, 400, 256},   // resized smaller after set-up
-        {600, 400, 1024, 768, 512},   // and larger again
+    const struct {
+        int setupWidth, setupHeight, width, height, side;
+    } cases[] = {
+        {640, 480, 640, 480, 256},   // a listed mode, under 512 rows
+        {600, 400, 600, 400, 256},   // a window: the picture is 533 x 400 between bars
+        {1024, 768, 600, 400, 256},  // resized smaller after set-up
+        {600, 400, 1024, 768, 512},  // and larger again
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.setupWidth << "x" << c.setupHeight << " then " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message() << c.setupWidth << "x" << c.setupHeight << " then " << c.width << "x"
+                                        << c.height);
         cDemoOnContext context(c.width, c.height);
         cDemo& demo = context.demo;
         cRadialBlur blur(2, 0.1f);

@@ -149,8 +149,7 @@ TEST_F(HostileAssets, MissingMusicOrProgramsAreSaidOnce)
     fs::copy_file(sourceAssets / musicName, assets / musicName);
     fs::remove_all(fs::path(stage.path) / "out");
     // Mesa takes the extensions off the driver's list, as an old driver would lack them.
-    const cRun withoutPrograms =
-        render("MESA_EXTENSION_OVERRIDE='-GL_ARB_vertex_program -GL_ARB_fragment_program'");
+    const cRun withoutPrograms = render("MESA_EXTENSION_OVERRIDE='-GL_ARB_vertex_program -GL_ARB_fragment_program'");
     expectPlayedToTheEnd(withoutPrograms);
     EXPECT_EQ(std::count(withoutPrograms.output.begin(), withoutPrograms.output.end(), '\n'), 1)
         << withoutPrograms.output;

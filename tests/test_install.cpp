@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,8 +69,8 @@ protected:
 TEST_F(InstalledTree, MovedTreeRunFromTheRootGivesTheBuildTreesPixels)
 {
     cTempFolder fromBuild, fromInstall;
-    const cRun build = runShell("cd / && env -u KESTRUNE_DATA " KESTRUNE_BINARY_DIR "/kestrune-render" + frame +
-                                fromBuild.path);
+    const cRun build =
+        runShell("cd / && env -u KESTRUNE_DATA " KESTRUNE_BINARY_DIR "/kestrune-render" + frame + fromBuild.path);
     ASSERT_EQ(build.status, 0) << build.output;
     const cRun moved = runShell("cd / && env -u KESTRUNE_DATA " + (installed / "bin/kestrune-render").string() + frame +
                                 fromInstall.path);
@@ -83,13 +83,12 @@ TEST_F(InstalledTree, MovedTreeRunFromTheRootGivesTheBuildTreesPixels)
 
 TEST_F(InstalledTree, HoldsTheProgramsTheAssetsAndWhatDescribesThem)
 {
-    for (const char* file :
-         {"bin/kestrune", "bin/kestrune-render", "share/kestrune/datas/logo.png",
-          "share/kestrune/datas/KoRiM_-_Tide_Of_Ages.mp3", "share/applications/kestrune.desktop",
-          "share/icons/hicolor/128x128/apps/kestrune.png", "share/man/man1/kestrune.1.gz",
-          "share/man/man1/kestrune-render.1.gz", "share/metainfo/org.kestrune.kestrune.metainfo.xml",
-          "share/doc/kestrune/copyright", "share/doc/kestrune/changelog.gz", "share/doc/kestrune-data/copyright",
-          "share/doc/kestrune-data/changelog.gz"}) {
+    for (const char* file : {"bin/kestrune", "bin/kestrune-render", "share/kestrune/datas/logo.png",
+                             "share/kestrune/datas/KoRiM_-_Tide_Of_Ages.mp3", "share/applications/kestrune.desktop",
+                             "share/icons/hicolor/128x128/apps/kestrune.png", "share/man/man1/kestrune.1.gz",
+                             "share/man/man1/kestrune-render.1.gz", "share/metainfo/org.kestrune.kestrune.metainfo.xml",
+                             "share/doc/kestrune/copyright", "share/doc/kestrune/changelog.gz",
+                             "share/doc/kestrune-data/copyright", "share/doc/kestrune-data/changelog.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(installed / file)) << file;
     }
     cDecodedPicture icon;
@@ -133,7 +132,8 @@ TEST_F(InstalledTree, ManualPagesDescribeWhatHelpShowsAndTheVersion)
         ASSERT_EQ(help.status, 0) << help.output;
         const cRun page = runShell("gzip -dc " + (installed / "share/man/man1" / (program + ".1.gz")).string());
         ASSERT_EQ(page.status, 0) << page.output;
-        EXPECT_EQ(optionsIn(help.output), optionsIn(page.output)) << "the options of --help and of the manual page differ";
+        EXPECT_EQ(optionsIn(help.output), optionsIn(page.output))
+            << "the options of --help and of the manual page differ";
         EXPECT_NE(page.output.find("\"kestrune " KESTRUNE_VERSION "\""), std::string::npos) << "the version";
     }
 }
@@ -153,8 +153,10 @@ bool canPack() { return haveProgram("dpkg-shlibdeps") && haveProgram("file"); }
 // Packs this build into a folder as a release does, with every time stamp the same.
 cRun pack(const cTempFolder& folder)
 {
-    return runShell("cd " + folder.path + " && SOURCE_DATE_EPOCH=1797163200 " KESTRUNE_CPACK " --config " KESTRUNE_BINARY_DIR
-                    "/CPackConfig.cmake -B " + folder.path);
+    return runShell("cd " + folder.path +
+                    " && SOURCE_DATE_EPOCH=1797163200 " KESTRUNE_CPACK " --config " KESTRUNE_BINARY_DIR
+                    "/CPackConfig.cmake -B " +
+                    folder.path);
 }
 
 // The packages of this build, packed once for the suite.
@@ -197,8 +199,9 @@ TEST_F(DebianPackages, ProgramDependsOnItsDataAndTheLinkedLibraries)
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_NE(info.output.find("Version: " KESTRUNE_VERSION), std::string::npos) << info.output;
     // Versioned library packages only a dependency scan of the programs would name.
-    for (const char* library : {"kestrune-data (= " KESTRUNE_VERSION ")", "libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=",
-                                "libpng16-16 (>=", "libglew2.2 (>=", "libfltk1.3 (>=", "libc6 (>="}) {
+    for (const char* library :
+         {"kestrune-data (= " KESTRUNE_VERSION ")", "libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=", "libpng16-16 (>=",
+          "libglew2.2 (>=", "libfltk1.3 (>=", "libc6 (>="}) {
         EXPECT_NE(info.output.find(library), std::string::npos) << library << "\n" << info.output;
     }
     const cRun dataInfo = runShell("dpkg-deb -f " + data() + " Architecture Depends");
@@ -234,7 +237,8 @@ TEST_F(DebianPackages, PackingTwiceGivesTheSameBytes)
     cTempFolder second;
     const cRun again = pack(second);
     ASSERT_EQ(again.status, 0) << again.output;
-    for (const std::string name : {"kestrune_" KESTRUNE_VERSION "_amd64.deb", "kestrune-data_" KESTRUNE_VERSION "_all.deb"}) {
+    for (const std::string name :
+         {"kestrune_" KESTRUNE_VERSION "_amd64.deb", "kestrune-data_" KESTRUNE_VERSION "_all.deb"}) {
         SCOPED_TRACE(name);
         const std::string bytes = readFile(packedFolder->file(name));
         ASSERT_FALSE(bytes.empty());

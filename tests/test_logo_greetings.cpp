@@ -12,8 +12,8 @@
 #include "engine/demo.h"
 #include "parts/clear_buffer.h"
 #include "parts/greetings.h"
-#include "parts/logo.h"
 #include "parts/lit_tunnel.h"
+#include "parts/logo.h"
 #include "resources/texture.h"
 #include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
@@ -35,7 +35,8 @@ cTexture makePicture(int width, int height, std::uint32_t (*texel)(int x, int y)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t value = texel(x, y);
-            for (int c = 0; c < 4; ++c) pixels[(y * width + x) * 4 + c] = static_cast<unsigned char>(value >> (24 - 8 * c));
+            for (int c = 0; c < 4; ++c)
+                pixels[(y * width + x) * 4 + c] = static_cast<unsigned char>(value >> (24 - 8 * c));
         }
     }
     cTexture texture;
@@ -70,9 +71,9 @@ struct cGreetingsStage {
     {
         demo.window = &gl.window;
         demo.frame = gl.frame;
-        demo.assets.addTexture("greetings.png", std::make_unique<cTexture>(makePicture(
-                                                    4, lineCount * rowsPerLine,
-                                                    [](int, int y) { return lineColour(y / rowsPerLine); })));
+        demo.assets.addTexture(
+            "greetings.png", std::make_unique<cTexture>(makePicture(
+                                 4, lineCount * rowsPerLine, [](int, int y) { return lineColour(y / rowsPerLine); })));
         demo.addPart(&greetings, 145022.0f, 157000.0f, 5);
         greetings.setup();
     }
@@ -88,12 +89,14 @@ struct cGreetingsStage {
 TEST(Greetings, ShowsLineOneForTheFirstSecondThenAdvancesEverySecond)
 {
     cGreetingsStage stage;
-    const struct { float offset; int line; } cases[] = {{0.0f, 1}, {999.0f, 1}, {1000.0f, 2}, {11500.0f, 12}};
+    const struct {
+        float offset;
+        int line;
+    } cases[] = {{0.0f, 1}, {999.0f, 1}, {1000.0f, 2}, {11500.0f, 12}};
     for (const auto& c : cases) {
         const std::uint32_t shown = stage.bandCentreAt(stage.greetings.start + c.offset);
-        EXPECT_TRUE(near(shown, lineColour(c.line), 12))
-            << "start + " << c.offset << " shows " << std::hex << shown << ", line " << c.line << " is "
-            << lineColour(c.line);
+        EXPECT_TRUE(near(shown, lineColour(c.line), 12)) << "start + " << c.offset << " shows " << std::hex << shown
+                                                         << ", line " << c.line << " is " << lineColour(c.line);
     }
 }
 
@@ -137,8 +140,9 @@ TEST(Logo, BlackCoverHidesEverythingBelowUntilItLifts)
     demo.window = &gl.window;
     demo.frame = gl.frame;
     demo.setFixedSeed(1234);
-    demo.assets.addTexture("logo.png", std::make_unique<cTexture>(makePicture(
-                                           64, 64, [](int x, int) { return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255); })));
+    demo.assets.addTexture("logo.png", std::make_unique<cTexture>(makePicture(64, 64, [](int x, int) {
+                               return x < 32 ? rgba(0, 0, 0, 0) : rgba(255, 255, 255);
+                           })));
     demo.assets.addTexture("acidtunnel.png",
                            std::make_unique<cTexture>(makePicture(8, 8, [](int, int) { return rgba(0, 255, 0); })));
     cClearBuffer clear(cVector4(1.0f, 0.0f, 0.0f, 1.0f));

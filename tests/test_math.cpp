@@ -78,8 +78,14 @@ TEST(LinearCurve, InterpolatesAndHoldsBothEnds)
     cLinearCurve curve;
     curve.addKey({0.0f, {0, 0, 0}});
     curve.addKey({10.0f, {10, 20, 30}});
-    const struct { float time; cVector3 expected; } cases[] = {
-        {5.0f, {5, 10, 15}}, {-1.0f, {0, 0, 0}}, {10.0f, {10, 20, 30}}, {11.0f, {10, 20, 30}},
+    const struct {
+        float time;
+        cVector3 expected;
+    } cases[] = {
+        {5.0f, {5, 10, 15}},
+        {-1.0f, {0, 0, 0}},
+        {10.0f, {10, 20, 30}},
+        {11.0f, {10, 20, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
@@ -91,8 +97,14 @@ TEST(CatmullCurve, PassesThroughKeysWithEndNeighboursRepeated)
 {
     cCatmullCurve curve;
     for (int i = 0; i < 4; ++i) curve.addKey({float(i), {float(i), 0, 0}});
-    const struct { float time; cVector3 expected; } cases[] = {
-        {1.5f, {1.5f, 0, 0}}, {0.5f, {0.4375f, 0, 0}}, {3.0f, {3, 0, 0}}, {7.0f, {3, 0, 0}},
+    const struct {
+        float time;
+        cVector3 expected;
+    } cases[] = {
+        {1.5f, {1.5f, 0, 0}},
+        {0.5f, {0.4375f, 0, 0}},
+        {3.0f, {3, 0, 0}},
+        {7.0f, {3, 0, 0}},
         {1.0f, {1, 0, 0}},
         // Before the first key the first value holds.
         {-5.0f, {0, 0, 0}},
@@ -120,7 +132,10 @@ TEST(Curves, NanAndInfiniteTimesHoldAnEndKey)
         curve->addKey({20.0f, {7, 8, 9}});
     }
     const float infinity = std::numeric_limits<float>::infinity();
-    const struct { float time; cVector3 expected; } cases[] = {
+    const struct {
+        float time;
+        cVector3 expected;
+    } cases[] = {
         {std::numeric_limits<float>::quiet_NaN(), {1, 2, 3}},
         {-infinity, {1, 2, 3}},
         {infinity, {7, 8, 9}},

@@ -214,9 +214,16 @@ TEST_F(MeshFile, BrokenFilesLeaveAnEmptyMeshAndSayWhy)
 
     // Cut at the start of each field and one byte into it.
     const cN3DFile whole = makeN3D(oneTriangle());
-    const char* fieldReasons[] = {"the header", "the header", "the header", "the header",
-                                  "the vertex count", "the positions", "the texture-coordinate count",
-                                  "the texture coordinates", "the triangle count", "the triangles"};
+    const char* fieldReasons[] = {"the header",
+                                  "the header",
+                                  "the header",
+                                  "the header",
+                                  "the vertex count",
+                                  "the positions",
+                                  "the texture-coordinate count",
+                                  "the texture coordinates",
+                                  "the triangle count",
+                                  "the triangles"};
     for (std::size_t field = 0; field < whole.fieldStarts.size(); ++field) {
         const std::string reason = std::string("file ends inside ") + fieldReasons[field];
         const std::size_t start = whole.fieldStarts[field];

@@ -18,10 +18,9 @@ TEST(MeshCulling, BackFacesGoAndMirroringKeepsTheFrontFaces)
         bool mirrored;
         int orientation;  // the mesh's: +1 closed and counter-clockwise outside, -1 clockwise, 0 open
         bool visible;
-    } cases[] = {{true, false, 1, true},   {false, false, 1, false}, {true, true, 1, true},
-                 {false, true, 1, false},  {false, false, 0, true},  {false, true, 0, true},
-                 {false, false, -1, true}, {true, false, -1, false}, {false, true, -1, true},
-                 {true, true, -1, false}};
+    } cases[] = {{true, false, 1, true},  {false, false, 1, false}, {true, true, 1, true},    {false, true, 1, false},
+                 {false, false, 0, true}, {false, true, 0, true},   {false, false, -1, true}, {true, false, -1, false},
+                 {false, true, -1, true}, {true, true, -1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "counter-clockwise " << c.counterClockwise << " mirrored " << c.mirrored
                                         << " orientation " << c.orientation);

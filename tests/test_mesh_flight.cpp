@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
-#include "engine/demo.h"
 #include "draw/mesh_flight.h"
+#include "engine/demo.h"
 #include "parts/orbit_flight.h"
 #include "parts/pyramids.h"
 #include "parts/spinning_eye.h"
@@ -57,11 +57,14 @@ TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
     cScenes scenes;
     scenes.setup();
     const cPyramids& part = scenes.pyramids;
-    for (float time : {0.0f, 47400.0f, 82096.0f, 90000.0f, 90399.0f, 90400.0f, 93780.0f, 93781.0f, 94809.0f, 162000.0f}) {
+    for (float time :
+         {0.0f, 47400.0f, 82096.0f, 90000.0f, 90399.0f, 90400.0f, 93780.0f, 93781.0f, 94809.0f, 162000.0f}) {
         EXPECT_EQ(strobe(part, time), 0.0f) << time;
     }
-    const struct { float time, opacity; } peaks[] = {
-        {90450, 1}, {90790, 1}, {91170, 1}, {91330, 1}, {91510, 1},    {91690, 1},
+    const struct {
+        float time, opacity;
+    } peaks[] = {
+        {90450, 1}, {90790, 1},    {91170, 1},    {91330, 1}, {91510, 1},    {91690, 1},
         {91880, 1}, {92247, 0.5f}, {92614, 0.2f}, {92990, 1}, {93360, 0.5f}, {93730, 0.2f},
     };
     for (const auto& peak : peaks) {
@@ -73,7 +76,6 @@ TEST(PyramidStrobe, IsClearOutsideItsPulsesAndPeaksOnTheBeats)
     EXPECT_FLOAT_EQ(strobe(part, 90425.0f), 0.5f);
     EXPECT_EQ(part.flashCurve.keyCount(), 36);
 }
-
 
 TEST(MeshFlights, CamerasPassTheirKeysAndRestAtTheLast)
 {
@@ -129,8 +131,7 @@ cMesh* makeBox(const cVector3& centre, float half)
         coords[i] = {i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f};
     }
     static const std::uint32_t faces[] = {
-        0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5,
+        0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5,
     };
     std::uint32_t* indices = new std::uint32_t[36];
     for (int i = 0; i < 36; ++i) indices[i] = faces[i];
@@ -192,7 +193,9 @@ protected:
     };
     std::vector<cFrameCase> frameCases()
     {
-        return {{scenes.orbitFlight, 50000.0f}, {scenes.spinningEye, 71120.0f}, {scenes.spinningEye, 80000.0f},
+        return {{scenes.orbitFlight, 50000.0f},
+                {scenes.spinningEye, 71120.0f},
+                {scenes.spinningEye, 80000.0f},
                 {scenes.pyramids, 85000.0f}};
     }
 };

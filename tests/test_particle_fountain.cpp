@@ -18,7 +18,9 @@ TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
     cParticleFountain part;
     demo.addPart(&part, 142022.0f, 165000.0f, 1);
     part.setup();
-    const struct { float time, opacity; } cases[] = {
+    const struct {
+        float time, opacity;
+    } cases[] = {
         {150000, 0}, {157000, 0}, {160000, 0.5f}, {162000, 5.0f / 6.0f}, {164000, 1},
     };
     for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time - part.start), c.opacity, 1e-5f) << c.time;

@@ -35,8 +35,8 @@ float length(const cVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z *
 
 TEST(Particles, SpawnDrawsPositionLifeAndColourInThatOrder)
 {
-    cParticleEmitter emitter({1, {10, 20, 30}, {1, 2, 4}, nullptr, {0.5f, 0.5f, 0.5f, 0.5f}, white, 0.2f, 1000.0f,
-                             100.0f, 0.3f, 0.6f, 0});
+    cParticleEmitter emitter(
+        {1, {10, 20, 30}, {1, 2, 4}, nullptr, {0.5f, 0.5f, 0.5f, 0.5f}, white, 0.2f, 1000.0f, 100.0f, 0.3f, 0.6f, 0});
     randomSeed(1);
     const float draws[5] = {41, 18467, 6334, 26500, 19169};  // the generator's first five from seed 1
     cParticle particle;
@@ -57,7 +57,11 @@ TEST(Particles, SpawnDrawsPositionLifeAndColourInThatOrder)
 
 TEST(Particles, SpawnBudgetGrowsWithRateAndTime)
 {
-    const struct { int rate; float dt; int spawned; } cases[] = {
+    const struct {
+        int rate;
+        float dt;
+        int spawned;
+    } cases[] = {
         {100, 16.0f, 2}, {100, 5.0f, 1}, {100, 0.0f, 1}, {1000, 16.0f, 17}, {0, 50.0f, 1},
     };
     for (const auto& c : cases) {
@@ -89,8 +93,14 @@ TEST(Particles, ForceHasTheSameLengthAtEveryDistanceAndNoneAtThePoint)
 {
     const cVector3 point(1, 2, 3);
     const float strength = -0.01f;
-    const struct { cVector3 start; float moved; } cases[] = {
-        {{1, 2, 3}, 0.0f}, {{11, 2, 3}, 0.01f}, {{1, 2.1f, 3}, 0.01f}, {{1, 2, -7}, 0.01f},
+    const struct {
+        cVector3 start;
+        float moved;
+    } cases[] = {
+        {{1, 2, 3}, 0.0f},
+        {{11, 2, 3}, 0.01f},
+        {{1, 2.1f, 3}, 0.01f},
+        {{1, 2, -7}, 0.01f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start.x << ", " << c.start.y << ", " << c.start.z);
@@ -110,8 +120,8 @@ TEST(Particles, ForceHasTheSameLengthAtEveryDistanceAndNoneAtThePoint)
 
 TEST(Particles, AlphaFallsLinearlyOverTheLifeAndTheSlotIsFreedAtItsEnd)
 {
-    cParticleEmitter emitter({1, {0, 0, 0}, {0, 0, 0}, nullptr, {1, 0, 0, 0.7f}, {1, 0, 0, 0}, 0.0f, 1000.0f, 0.0f,
-                             0.3f, 0.3f, 100});
+    cParticleEmitter emitter(
+        {1, {0, 0, 0}, {0, 0, 0}, nullptr, {1, 0, 0, 0.7f}, {1, 0, 0, 0}, 0.0f, 1000.0f, 0.0f, 0.3f, 0.3f, 100});
     cParticleSystem system;
     system.addEmitter(&emitter);
     system.update(0.0f);
@@ -132,8 +142,18 @@ namespace {
 // A cloud pushed out of its box, spawning several a step, driven by draws at a frame rate.
 struct cCloud {
     cPointGravity gravity{{0, 0, 0}, -0.01f};
-    cParticleEmitter emitter{{200, {0.1f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.5f}, nullptr, {1, 1, 1, 1}, {1, 1, 1, 0}, 0.0f,
-                             900.0f, 600.0f, 0.2f, 0.4f, 150}};
+    cParticleEmitter emitter{{200,
+                              {0.1f, 0.1f, 0.1f},
+                              {0.5f, 0.5f, 0.5f},
+                              nullptr,
+                              {1, 1, 1, 1},
+                              {1, 1, 1, 0},
+                              0.0f,
+                              900.0f,
+                              600.0f,
+                              0.2f,
+                              0.4f,
+                              150}};
     cParticleSystem system;
 
     cCloud()
@@ -163,8 +183,16 @@ TEST(Particles, EveryFrameRateShowsTheCloudOfSixtyFramesPerSecond)
 
     // The first frame anywhere: at the start, inside the first step, or steps later, which it
     // catches up.
-    for (const auto& [fps, first] : {std::pair{24.0, 0.0}, {24.0, 40.0}, {30.0, 9.0}, {60.0, 0.0}, {60.0, 16.0},
-                                     {75.0, 5.0}, {144.0, 0.0}, {144.0, 12.0}, {500.0, 0.0}, {500.0, 51.0}}) {
+    for (const auto& [fps, first] : {std::pair{24.0, 0.0},
+                                     {24.0, 40.0},
+                                     {30.0, 9.0},
+                                     {60.0, 0.0},
+                                     {60.0, 16.0},
+                                     {75.0, 5.0},
+                                     {144.0, 0.0},
+                                     {144.0, 12.0},
+                                     {500.0, 0.0},
+                                     {500.0, 51.0}}) {
         SCOPED_TRACE(testing::Message() << fps << " fps from " << first << " ms");
         cCloud cloud;
         cloud.run(first, 2000.0, fps);
@@ -186,7 +214,10 @@ TEST(Particles, TimeGoingBackRestartsTheClockWithoutSteppingAndOddTimesAreHarmle
     cCloud cloud;
     cloud.run(5000.0, 6000.0, 60.0);
     const std::vector<cParticle> before = cloud.emitter.particles;
-    const struct { float time; bool steps; } calls[] = {
+    const struct {
+        float time;
+        bool steps;
+    } calls[] = {
         {1000.0f, false},   // back: a restart, nothing moves
         {1010.0f, false},   // less than a step since the restart
         {1017.0f, true},    // one step
@@ -262,7 +293,7 @@ TEST_F(ParticlesGl, FirstDrawSpawnsOnePerEmitterAndMovesNone)
     EXPECT_FLOAT_EQ(second.particles[0].position.y, -4.0f);
     EXPECT_FLOAT_EQ(*system.lastTime, 0.0f);
 
-    system.draw(17.0f);  // one step of 1/60 s
+    system.draw(17.0f);                                     // one step of 1/60 s
     EXPECT_FLOAT_EQ(first.particles[0].position.x, -2.0f);  // strength 5 towards the origin
 }
 
@@ -321,7 +352,8 @@ cAlphaMap disc(int side, float radius, float centreU = 0.5f, float centreV = 0.5
             const float du = (column + 0.5f) / side - centreU;
             const float dv = (row + 0.5f) / side - centreV;
             const float d = std::sqrt(du * du + dv * dv) / radius;
-            map.alpha[static_cast<std::size_t>(row * side + column)] = d < 1.0f ? static_cast<unsigned char>(255 * (1 - d)) : 0;
+            map.alpha[static_cast<std::size_t>(row * side + column)] =
+                d < 1.0f ? static_cast<unsigned char>(255 * (1 - d)) : 0;
         }
     }
     return map;
@@ -431,7 +463,8 @@ TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
     for (const float s : {23.0f, 90.0f}) {
         SCOPED_TRACE(s);
         background();
-        cParticleEmitter emitter({1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0});
+        cParticleEmitter emitter(
+            {1, {1.3f, -2.6f, 0}, {0, 0, 0}, &texture, colour, colour, 0.0f, 1000.0f, 0.0f, s, s, 0});
         cParticleSystem system;
         system.addEmitter(&emitter);
         glShadeModel(GL_SMOOTH);
@@ -448,10 +481,14 @@ TEST_F(ParticlesGl, TrimmedSpriteGivesTheSquaresPixels)
         glColor4f(colour.x, colour.y, colour.z, colour.w);
         const cVector3& p = emitter.particles[0].position;
         glBegin(GL_QUADS);
-        glTexCoord2f(0, 1); glVertex3f(p.x - s, p.y + s, p.z);
-        glTexCoord2f(0, 0); glVertex3f(p.x - s, p.y - s, p.z);
-        glTexCoord2f(1, 0); glVertex3f(p.x + s, p.y - s, p.z);
-        glTexCoord2f(1, 1); glVertex3f(p.x + s, p.y + s, p.z);
+        glTexCoord2f(0, 1);
+        glVertex3f(p.x - s, p.y + s, p.z);
+        glTexCoord2f(0, 0);
+        glVertex3f(p.x - s, p.y - s, p.z);
+        glTexCoord2f(1, 0);
+        glVertex3f(p.x + s, p.y - s, p.z);
+        glTexCoord2f(1, 1);
+        glVertex3f(p.x + s, p.y + s, p.z);
         glEnd();
         const auto square = context.readPixels();
         int differing = 0;

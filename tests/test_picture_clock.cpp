@@ -45,7 +45,8 @@ struct cTick {
     double picture;
 };
 
-std::vector<cTick> play(const cHeard& heard, const cPacing& pacing = [](int) { return sixtyHertz; }, double lead = 0.0)
+std::vector<cTick> play(
+    const cHeard& heard, const cPacing& pacing = [](int) { return sixtyHertz; }, double lead = 0.0)
 {
     cPictureClock clock;
     std::vector<cTick> ticks;

@@ -78,7 +78,7 @@ TEST(PictureKept, EveryCutLooksAsItDidBeforeTheSpeedWork)
     std::string times;
     for (const cCutFrame& frame : cutFrames) times += (times.empty() ? "" : ",") + std::to_string(frame.ms);
     const cRun run = runShell(KESTRUNE_BINARY_DIR "/kestrune-render --quiet --data " KESTRUNE_SOURCE_DIR
-                              "/datas --size 480x270 --fps 10 --seed 1 --frames " +
+                                                  "/datas --size 480x270 --fps 10 --seed 1 --frames " +
                               times + " --out " + folder.path);
     ASSERT_EQ(run.status, 0) << run.output;
     for (const cCutFrame& frame : cutFrames) {

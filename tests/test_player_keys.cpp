@@ -21,8 +21,7 @@
 #include "tests/support/x_session.h"
 
 namespace {
-const std::string emptyData =
-    std::filesystem::temp_directory_path() / ("kestrune-keys-" + std::to_string(getpid()));
+const std::string emptyData = std::filesystem::temp_directory_path() / ("kestrune-keys-" + std::to_string(getpid()));
 
 // Seconds before the end where the run starts.
 std::string startBeforeEnd(int seconds)

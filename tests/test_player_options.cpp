@@ -140,22 +140,36 @@ TEST(PlayerOptions, StartAndToTakeMillisecondsOrSecondsWithinTheDemo)
         const char* value;
         std::optional<double> time;  // nothing when refused
     } cases[] = {
-        {"--start", "0", 0.0},      {"--start", "90000", 90000.0}, {"--start", "90s", 90000.0},
-        {"--start", "1.5s", 1500.0}, {"--start", "161999", 161999.0},
-        {"--start", "-5", {}},      {"--start", "-5s", {}},        {"--start", "5x", {}},
-        {"--start", "s", {}},       {"--start", "5ss", {}},        {"--start", " 5", {}},
-        {"--start", "nan", {}},     {"--start", "inf", {}},        {"--start", "162s", {}},
+        {"--start", "0", 0.0},
+        {"--start", "90000", 90000.0},
+        {"--start", "90s", 90000.0},
+        {"--start", "1.5s", 1500.0},
+        {"--start", "161999", 161999.0},
+        {"--start", "-5", {}},
+        {"--start", "-5s", {}},
+        {"--start", "5x", {}},
+        {"--start", "s", {}},
+        {"--start", "5ss", {}},
+        {"--start", " 5", {}},
+        {"--start", "nan", {}},
+        {"--start", "inf", {}},
+        {"--start", "162s", {}},
         {"--start", "1e9", {}},
         // The end is where --to may stop, not where --start may begin.
-        {"--to", "162s", 162000.0}, {"--to", "90s", 90000.0},      {"--to", "162001", {}},
-        {"--to", "0", {}},          {"--to", "-1s", {}},           {"--to", "x", {}},
+        {"--to", "162s", 162000.0},
+        {"--to", "90s", 90000.0},
+        {"--to", "162001", {}},
+        {"--to", "0", {}},
+        {"--to", "-1s", {}},
+        {"--to", "x", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
         const cParsedCommandLine parsed = parse({c.option, c.value});
         if (c.time) {
             EXPECT_EQ(parsed.action, cAction::run) << parsed.text;
-            EXPECT_EQ(c.option == std::string("--to") ? parsed.options.to.value_or(-1.0) : parsed.options.start, *c.time);
+            EXPECT_EQ(c.option == std::string("--to") ? parsed.options.to.value_or(-1.0) : parsed.options.start,
+                      *c.time);
         } else {
             EXPECT_EQ(parsed.action, cAction::fail);
             EXPECT_NE(parsed.text.find(c.option), std::string::npos) << parsed.text;
@@ -202,9 +216,8 @@ TEST(PlayerOptions, AudioDelayTakesMillisecondsEitherWay)
         const char* value;
         std::optional<double> delay;  // nothing when refused
     } cases[] = {
-        {"0", 0.0},    {"120", 120.0},  {"-80", -80.0}, {"+35.5", 35.5},  {"10000", 10000.0},
-        {"10001", {}}, {"-10001", {}},  {"", {}},       {" 5", {}},       {"5ms", {}},
-        {"nan", {}},   {"inf", {}},
+        {"0", 0.0},     {"120", 120.0}, {"-80", -80.0}, {"+35.5", 35.5}, {"10000", 10000.0}, {"10001", {}},
+        {"-10001", {}}, {"", {}},       {" 5", {}},     {"5ms", {}},     {"nan", {}},        {"inf", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.value + "\"");
@@ -228,7 +241,8 @@ TEST(PlayerOptions, BadArgumentsEndWithTwoBeforeAnyWindow)
         {"--data", "kestrune: missing DIR after --data (see --help)\n"},
         {"--bogus", "kestrune: unknown option --bogus (see --help)\n"},
         {"--mode banana", "kestrune: --mode wants WxH or WxH@HZ, not \"banana\" (see --help)\n"},
-        {"--no-dialog --mode 640x480@ --fullscreen", "kestrune: --mode wants WxH or WxH@HZ, not \"640x480@\" (see --help)\n"},
+        {"--no-dialog --mode 640x480@ --fullscreen",
+         "kestrune: --mode wants WxH or WxH@HZ, not \"640x480@\" (see --help)\n"},
         {"--vsync maybe", "kestrune: --vsync wants on, off or adaptive, not \"maybe\" (see --help)\n"},
         {"--windowed --vsync", "kestrune: missing on|off|adaptive after --vsync (see --help)\n"},
         {"--start -5",
@@ -249,10 +263,10 @@ TEST(PlayerOptions, HelpAndVersionNeedNoDisplay)
 {
     const cRun help = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + player + " --help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "--windowed",
-                               "--fullscreen", "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive", "F11",
-                               "Space", "--to TIME", "--benchmark", "--benchmark-out FILE", "--benchmark-music",
-                               "--audio-delay MS"}) {
+    for (const char* option :
+         {"--data", "--start TIME", "--help", "--version", "KESTRUNE_DATA", "--windowed", "--fullscreen",
+          "--mode WxH[@HZ]", "--no-dialog", "--vsync on|off|adaptive", "F11", "Space", "--to TIME", "--benchmark",
+          "--benchmark-out FILE", "--benchmark-music", "--audio-delay MS"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const cRun version = runShell("env -u DISPLAY " + player + " --version");

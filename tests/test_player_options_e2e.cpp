@@ -17,8 +17,7 @@
 #include "tests/support/x_session.h"
 
 namespace {
-const std::string scratch =
-    std::filesystem::temp_directory_path() / ("kestrune-options-" + std::to_string(getpid()));
+const std::string scratch = std::filesystem::temp_directory_path() / ("kestrune-options-" + std::to_string(getpid()));
 // Empty, it loads at once: the options are the subject here, not the production, which only
 // the first case loads.
 const std::string emptyData = scratch + "/empty";
@@ -35,19 +34,48 @@ struct cStartCase {
 
 // Xvfb offers one mode, the screen's own size (1152x864), so 640x480 fits only a window.
 const cStartCase startCases[] = {
-    {"--no-dialog in a window of any size", {"--no-dialog", "--windowed", "--mode", "640x480"}, nullptr, 640, 480, 0,
+    {"--no-dialog in a window of any size",
+     {"--no-dialog", "--windowed", "--mode", "640x480"},
+     nullptr,
+     640,
+     480,
+     0,
      ""},
-    {"--no-dialog full screen in the default mode", {"--no-dialog", "--fullscreen", "--vsync", "off"}, nullptr, 0, 0, 0,
+    {"--no-dialog full screen in the default mode",
+     {"--no-dialog", "--fullscreen", "--vsync", "off"},
+     nullptr,
+     0,
+     0,
+     0,
      ""},
     {"--no-dialog alone: the default row in a window; later lines are led by the name once",
-     {"--no-dialog", "--data", "/nonexistent/kestrune"}, nullptr, 0, 0, 0,
+     {"--no-dialog", "--data", "/nonexistent/kestrune"},
+     nullptr,
+     0,
+     0,
+     0,
      "\nkestrune: --data /nonexistent/kestrune is not a folder; using "},
     {"--mode selects a row of its own in the dialog", {"--windowed", "--mode", "640x480"}, "Return", 640, 480, 0, ""},
-    {"a full-screen mode the display lacks, without the dialog", {"--no-dialog", "--fullscreen", "--mode", "640x480"},
-     nullptr, -1, -1, 2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
-    {"a full-screen mode the display lacks, before the dialog", {"--fullscreen", "--mode", "640x480"}, nullptr, -1, -1,
-     2, "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
-    {"\"Fullscreen\" ticked on the row added for a window", {"--mode", "640x480"}, "Tab Tab Tab space Return", -1, -1, 2,
+    {"a full-screen mode the display lacks, without the dialog",
+     {"--no-dialog", "--fullscreen", "--mode", "640x480"},
+     nullptr,
+     -1,
+     -1,
+     2,
+     "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
+    {"a full-screen mode the display lacks, before the dialog",
+     {"--fullscreen", "--mode", "640x480"},
+     nullptr,
+     -1,
+     -1,
+     2,
+     "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
+    {"\"Fullscreen\" ticked on the row added for a window",
+     {"--mode", "640x480"},
+     "Tab Tab Tab space Return",
+     -1,
+     -1,
+     2,
      "kestrune: the display offers no 640x480 mode for full screen (it offers 1152x864"},
 };
 }

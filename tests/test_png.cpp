@@ -30,24 +30,45 @@ std::vector<cDecodeCase> decodeCases()
     cPngPicture interlacedRgb{2, 2, PNG_COLOR_TYPE_RGB, 8, true, rgb2x2, {}, {}};
     return {
         {"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}}, GL_LUMINANCE, 1, {0, 200}},
-        {"grey-alpha", {1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}}, GL_LUMINANCE_ALPHA, 2,
+        {"grey-alpha",
+         {1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 20, 30, 40}, {}, {}},
+         GL_LUMINANCE_ALPHA,
+         2,
          {10, 20, 30, 40}},
         {"rgb", {2, 2, PNG_COLOR_TYPE_RGB, 8, false, rgb2x2, {}, {}}, GL_RGB, 3, rgb2x2},
         {"rgba", {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {1, 2, 3, 4}, {}, {}}, GL_RGBA, 4, {1, 2, 3, 4}},
         {"interlaced", interlacedRgb, GL_RGB, 3, rgb2x2},
-        {"palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {9, 8, 7, 6, 5, 4}, {}}, GL_RGB, 3,
+        {"palette",
+         {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {9, 8, 7, 6, 5, 4}, {}},
+         GL_RGB,
+         3,
          {6, 5, 4, 9, 8, 7}},
-        {"palette-transparency", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {9, 8, 7, 6, 5, 4}, {0}}, GL_RGBA, 4,
+        {"palette-transparency",
+         {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1}, {9, 8, 7, 6, 5, 4}, {0}},
+         GL_RGBA,
+         4,
          {9, 8, 7, 0, 6, 5, 4, 255}},
         // A key colour in a picture without alpha stays opaque: the picture is used as one.
         {"grey-key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}, {200}}, GL_LUMINANCE, 1, {0, 200}},
-        {"grey-1-bit-key", {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}, {1}}, GL_LUMINANCE, 1,
+        {"grey-1-bit-key",
+         {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}, {1}},
+         GL_LUMINANCE,
+         1,
          {255, 0, 255, 0, 0, 0, 0, 0}},
-        {"rgb-key", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {4, 5, 6}}, GL_RGB, 3,
+        {"rgb-key",
+         {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {4, 5, 6}},
+         GL_RGB,
+         3,
          {1, 2, 3, 4, 5, 6}},
-        {"grey-1-bit", {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}}, GL_LUMINANCE, 1,
+        {"grey-1-bit",
+         {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}},
+         GL_LUMINANCE,
+         1,
          {255, 0, 255, 0, 0, 0, 0, 0}},
-        {"rgb-16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}}, GL_RGB, 3,
+        {"rgb-16-bit",
+         {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}},
+         GL_RGB,
+         3,
          {0x12, 0x56, 0x9A}},
     };
 }
@@ -75,7 +96,8 @@ TEST(PngDecode, EveryColourTypeAndDepthEndsAsEightBitTexels)
 TEST(PngDecode, BrokenFilesAreRefusedWithAReason)
 {
     cTempFolder folder;
-    writePngFile(folder.file("good.png"), {4, 4, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned char>(48, 7), {}, {}});
+    writePngFile(folder.file("good.png"),
+                 {4, 4, PNG_COLOR_TYPE_RGB, 8, false, std::vector<unsigned char>(48, 7), {}, {}});
     std::ifstream good(folder.file("good.png"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
     folder.write("truncated.png", bytes.substr(0, bytes.size() / 2));
@@ -116,7 +138,8 @@ TEST(PngUpload, FiltersFollowTheShapeAndRowsArePackedTightly)
     // Two RGB texels a row: 6 bytes, which the default unpack alignment of 4 would skew.
     const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
     writePngFile(folder.file("square.png"), {2, 2, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}});
-    writePngFile(folder.file("wide.png"), {4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned char>(32, 9), {}, {}});
+    writePngFile(folder.file("wide.png"),
+                 {4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<unsigned char>(32, 9), {}, {}});
 
     cTexture square;
     cPngLoader().load(&square, folder.file("square.png"));
@@ -160,8 +183,8 @@ TEST(TextureLevels, AreTheBytesTheGluBuilderMakes)
         int width, height;
         GLenum format;
     } cases[] = {
-        {1, 1, GL_RGBA}, {2, 2, GL_RGB}, {8, 1, GL_LUMINANCE}, {1, 8, GL_LUMINANCE_ALPHA}, {16, 4, GL_RGB},
-        {4, 32, GL_RGBA}, {64, 64, GL_LUMINANCE}, {128, 32, GL_LUMINANCE_ALPHA},
+        {1, 1, GL_RGBA}, {2, 2, GL_RGB},   {8, 1, GL_LUMINANCE},   {1, 8, GL_LUMINANCE_ALPHA},
+        {16, 4, GL_RGB}, {4, 32, GL_RGBA}, {64, 64, GL_LUMINANCE}, {128, 32, GL_LUMINANCE_ALPHA},
     };
     GLint previousAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);

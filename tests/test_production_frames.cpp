@@ -217,8 +217,8 @@ TEST_F(ProductionFrames, ScenesLookTheSameWhateverWasDrawnBefore)
         const char* scene;
         float time;
     } scenes[] = {
-        {"lit tunnel", 20000.0f}, {"cube field", 40000.0f}, {"orbit flight", 60000.0f},
-        {"spinning eye", 75000.0f}, {"pyramids", 90000.0f}, {"plain tunnel", 130000.0f},
+        {"lit tunnel", 20000.0f},   {"cube field", 40000.0f}, {"orbit flight", 60000.0f},
+        {"spinning eye", 75000.0f}, {"pyramids", 90000.0f},   {"plain tunnel", 130000.0f},
     };
     startAfresh();
     std::vector<cPixels> forward;

@@ -26,13 +26,13 @@ public:
 
 TEST(AssetNames, MarksAreCaseSensitiveSubstrings)
 {
-    const struct { const char* name; bool texture, mesh, vertex, fragment; } cases[] = {
-        {"a.png", true, false, false, false},
-        {"picture.png.old", true, false, false, false},
-        {"Picture.PNG", false, false, false, false},
-        {"Daath.N3D", false, true, false, false},
-        {"cube.n3d", false, false, false, false},
-        {"x.vso.pso", false, false, true, true},
+    const struct {
+        const char* name;
+        bool texture, mesh, vertex, fragment;
+    } cases[] = {
+        {"a.png", true, false, false, false},        {"picture.png.old", true, false, false, false},
+        {"Picture.PNG", false, false, false, false}, {"Daath.N3D", false, true, false, false},
+        {"cube.n3d", false, false, false, false},    {"x.vso.pso", false, false, true, true},
         {"readme.txt", false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -107,7 +107,10 @@ TEST(Registry, NoAssetsAreSaidOnceNotOncePerLookUp)
 
 namespace {
 std::vector<std::string> boxTexts;
-void recordBox(cSeverity, const std::string& subject, const std::string& text) { boxTexts.push_back(subject + ": " + text); }
+void recordBox(cSeverity, const std::string& subject, const std::string& text)
+{
+    boxTexts.push_back(subject + ": " + text);
+}
 
 const std::string vertexText = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
 const std::string fragmentText = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
@@ -208,9 +211,14 @@ TEST(Registry, PicturesDecodedAheadAreFiledAndSaidInListingOrder)
                                     (i % 2 ? "not a PNG file" : "the file ends before the picture does"));
         } else {
             const int side = 16 << (i % 4);
-            writePngFile(folder.file(name), {side, side, PNG_COLOR_TYPE_RGB, 8, false,
+            writePngFile(folder.file(name), {side,
+                                             side,
+                                             PNG_COLOR_TYPE_RGB,
+                                             8,
+                                             false,
                                              std::vector<unsigned char>(3 * side * side, static_cast<unsigned char>(i)),
-                                             {}, {}});
+                                             {},
+                                             {}});
         }
     }
     cRecordingDemo demo;

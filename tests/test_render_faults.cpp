@@ -33,7 +33,10 @@ extern char** environ;
 namespace {
 const std::string tool = KESTRUNE_BINARY_DIR "/kestrune-render";
 
-bool haveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+bool haveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
+}
 
 // Why a signal test cannot run here, or empty: it needs ffmpeg, and /proc to find ffmpeg in.
 std::string signalTestLacks()
@@ -47,7 +50,8 @@ std::string signalTestLacks()
 std::set<std::string> namesIn(const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -130,7 +134,8 @@ public:
     }
 
     // Polls until ready says yes or the process ended; false when it ended or time ran out.
-    template <typename Ready> bool waitUntil(Ready ready, std::chrono::seconds limit)
+    template <typename Ready>
+    bool waitUntil(Ready ready, std::chrono::seconds limit)
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
@@ -201,13 +206,17 @@ public:
         FILE* filler = std::fopen((path + "/filler").c_str(), "wb");
         ASSERT_NE(filler, nullptr);
         const std::vector<char> block(space.f_bsize, 'x');
-        for (std::size_t done = 0; done < fill; done += block.size()) std::fwrite(block.data(), 1, block.size(), filler);
+        for (std::size_t done = 0; done < fill; done += block.size())
+            std::fwrite(block.data(), 1, block.size(), filler);
         std::fclose(filler);
         ASSERT_EQ(statvfs(path.c_str(), &space), 0);
         ASSERT_EQ(space.f_bavail, keep);
     }
 
-    void makeReadOnly() { ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno); }
+    void makeReadOnly()
+    {
+        ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    }
 
     std::string path;
     bool mounted = false;
@@ -223,13 +232,18 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
         int signal;
         int status;
         bool video;
-        bool previous;  // a file stands at the target before the export
-        bool group;     // sent to the whole process group, as a terminal's Ctrl+C is
+        bool previous;                    // a file stands at the target before the export
+        bool group;                       // sent to the whole process group, as a terminal's Ctrl+C is
         std::vector<std::string> before;  // how it is started, ahead of the renderer's path
     } cases[] = {
         {"Ctrl+C during a video export over a previous video", SIGINT, 130, true, true, true, {}},
         // A script's background job starts with SIGINT ignored; kill -INT must still end it.
-        {"SIGINT to the renderer alone, a script's background job", SIGINT, 130, true, false, false,
+        {"SIGINT to the renderer alone, a script's background job",
+         SIGINT,
+         130,
+         true,
+         false,
+         false,
          {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""}},
         {"SIGTERM during a first video export", SIGTERM, 143, true, false, false, {}},
         {"SIGHUP while writing PNG frames", SIGHUP, 129, false, true, true, {}},
@@ -242,8 +256,9 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
         if (c.previous) folder.write(target, previousBytes);
         // Long enough (minutes) that only the signal can end it.
         const std::string arguments =
-            c.video ? "--size 320x240 --fps 30 --from 40000 --to 160000 --video " + folder.file(target)
-                    : "--size 160x120 --fps 60 --from 0 --frames 0,100,200,20000,40000,80000,160000 --out " + folder.path;
+            c.video
+                ? "--size 320x240 --fps 30 --from 40000 --to 160000 --video " + folder.file(target)
+                : "--size 160x120 --fps 60 --from 0 --frames 0,100,200,20000,40000,80000,160000 --out " + folder.path;
         cRunningRender render(arguments, logs.file("log"), c.before);
         ASSERT_GT(render.id, 0);
         std::vector<pid_t> ffmpeg;
@@ -283,7 +298,8 @@ TEST(RenderToolSignals, EndsAtOnceLeavingNoProcessAndNoPartialFile)
             if (name == target) continue;
             cDecodedPicture picture;
             std::string error;
-            EXPECT_TRUE(decodePng(folder.file(name), defaultMaxPictureSide, picture, error)) << "whole frames only: " << error;
+            EXPECT_TRUE(decodePng(folder.file(name), defaultMaxPictureSide, picture, error))
+                << "whole frames only: " << error;
         }
     }
 }
@@ -296,7 +312,8 @@ TEST(RenderToolSignals, AnIgnoredHangupLetsTheExportFinish)
     cRunningRender render("--size 160x120 --fps 10 --from 40000 --to 44000 --quiet --video " + folder.file("out.mp4"),
                           logs.file("log"), {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\""});
     ASSERT_GT(render.id, 0);
-    ASSERT_TRUE(render.waitUntil([&] { return !childrenNamed(render.id, "ffmpeg").empty(); }, std::chrono::seconds(120)))
+    ASSERT_TRUE(
+        render.waitUntil([&] { return !childrenNamed(render.id, "ffmpeg").empty(); }, std::chrono::seconds(120)))
         << render.output();
     ASSERT_EQ(kill(render.id, SIGHUP), 0);
     ASSERT_GE(render.waitForEnd(std::chrono::seconds(120)), 0.0);
@@ -317,15 +334,23 @@ TEST(RenderToolDiskFull, FailsNamingTheLackOfSpaceAndKeepsThePreviousFiles)
 
     const struct {
         const char* name;
-        std::string arguments;  // the output folder follows
-        std::size_t room;       // bytes left free on the disk
-        std::string previous;   // the file standing there before, kept as it was
-        std::string failing;    // the file the message names
+        std::string arguments;          // the output folder follows
+        std::size_t room;               // bytes left free on the disk
+        std::string previous;           // the file standing there before, kept as it was
+        std::string failing;            // the file the message names
         std::set<std::string> written;  // the files the run completes before the disk is full
     } cases[] = {
-        {"video", " --size 160x120 --fps 10 --from 40000 --to 42000 --quiet --video DISK/out.mp4", 0, "out.mp4", "out.mp4",
+        {"video",
+         " --size 160x120 --fps 10 --from 40000 --to 42000 --quiet --video DISK/out.mp4",
+         0,
+         "out.mp4",
+         "out.mp4",
          {}},
-        {"second of two frames", frames + ",40100 --out DISK", firstFrame.size(), "040100.png", "040100.png",
+        {"second of two frames",
+         frames + ",40100 --out DISK",
+         firstFrame.size(),
+         "040100.png",
+         "040100.png",
          {"040000.png"}},
     };
     for (const auto& c : cases) {
@@ -388,14 +413,16 @@ TEST(RenderToolUnwritable, ReadOnlyFolderGivesAPlainMessage)
         if (disk) {
             disk->makeReadOnly();
         } else {
-            std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            std::filesystem::permissions(target,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
 
         std::string arguments = c.arguments;
         arguments.replace(arguments.find("DIR"), 3, target);
         const cRun result = runShell(tool + arguments);
         EXPECT_EQ(result.status, 1) << result.output;
-        EXPECT_EQ(result.output, "kestrune-render: " + target + "/" + c.file + ": cannot write the file: " + cause + "\n");
+        EXPECT_EQ(result.output,
+                  "kestrune-render: " + target + "/" + c.file + ": cannot write the file: " + cause + "\n");
         EXPECT_EQ(readFile(target + "/" + c.file), "the previous export");
         EXPECT_EQ(namesIn(target), std::set<std::string>{c.file});
         if (!disk) std::filesystem::permissions(target, std::filesystem::perms::owner_all);
@@ -410,7 +437,8 @@ TEST(RenderToolVideo, MissingFfmpegOrAFolderAtTheTargetIsSaidAndLeavesNoFile)
         bool folderAtTarget;  // otherwise a previous video stands there
         std::string message;  // after "kestrune-render: "
     } cases[] = {
-        {"no ffmpeg", "PATH=/nonexistent", false, "cannot run ffmpeg (No such file or directory); install it for --video"},
+        {"no ffmpeg", "PATH=/nonexistent", false,
+         "cannot run ffmpeg (No such file or directory); install it for --video"},
         {"a folder at the target", "", true, "TARGET: cannot write the file: is a directory"},
     };
     for (const auto& c : cases) {

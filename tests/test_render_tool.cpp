@@ -23,7 +23,10 @@ const std::string quickFrame = " --size 160x120 --fps 10 --from 39500 --frames 4
 
 cRun run(const std::string& arguments) { return runShell(tool + " " + arguments); }
 
-bool haveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+bool haveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
+}
 }
 
 TEST(RenderToolArguments, BadArgumentsExitWithTwoAndSayWhatIsWrong)
@@ -71,7 +74,8 @@ TEST(RenderToolArguments, HelpDescribesTheOptions)
 {
     const cRun result = run("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--size", "--aspect", "--seed", "--fps", "--from", "--to", "--frames", "--out", "--video", "--preset", "--crf", "--quiet"}) {
+    for (const char* option : {"--size", "--aspect", "--seed", "--fps", "--from", "--to", "--frames", "--out",
+                               "--video", "--preset", "--crf", "--quiet"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }

@@ -11,9 +11,9 @@
 #include "parts/cube_field.h"
 #include "parts/greetings.h"
 #include "parts/interlace.h"
-#include "parts/logo.h"
 #include "parts/layer_bitmap.h"
 #include "parts/lit_tunnel.h"
+#include "parts/logo.h"
 #include "parts/orbit_flight.h"
 #include "parts/particle_fountain.h"
 #include "parts/plain_tunnel.h"
@@ -95,7 +95,10 @@ TEST_F(Script, RegistersEveryRowOfTheTableInOrder)
 
 TEST_F(Script, FramesDrawTheRowsInLayerOrder)
 {
-    const struct { float time; std::vector<int> rows; } cases[] = {
+    const struct {
+        float time;
+        std::vector<int> rows;
+    } cases[] = {
         {0.0f, {1, 2}},
         {11000.0f, {1, 3, 2}},
         {35550.0f, {1, 4, 5, 7, 6}},

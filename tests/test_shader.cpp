@@ -136,7 +136,8 @@ TEST_F(Programs, ShippedProgramsCompile)
     int programs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KESTRUNE_SOURCE_DIR "/datas")) {
         const std::string name = entry.path().filename().string();
-        for (const auto& [mark, target] : {std::pair{".vso", GL_VERTEX_PROGRAM_ARB}, {".pso", GL_FRAGMENT_PROGRAM_ARB}}) {
+        for (const auto& [mark, target] :
+             {std::pair{".vso", GL_VERTEX_PROGRAM_ARB}, {".pso", GL_FRAGMENT_PROGRAM_ARB}}) {
             if (name.find(mark) == std::string::npos) continue;
             SCOPED_TRACE(name);
             cShader shader;

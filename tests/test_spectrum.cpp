@@ -27,7 +27,7 @@ cSignal sine(double hertz, double amplitude = 1.0)
 struct cCase {
     const char* name;
     cSignal signal;
-    int peakBin;         // -1: no peak, every bin reads ~0
+    int peakBin;  // -1: no peak, every bin reads ~0
     float peakValue;
 };
 

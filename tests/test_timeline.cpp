@@ -77,7 +77,6 @@ protected:
     cQuietDemo demo;
 };
 
-
 }  // namespace
 
 TEST_F(Timeline, AddPartFillsTheFieldsAndRefusesNull)
@@ -96,7 +95,10 @@ TEST_F(Timeline, IntervalsIncludeTheStartAndExcludeTheEnd)
     add("early", 0.0f, 35550.0f, 1);
     add("late", 35550.0f, 162000.0f, 1);
     add("never", 500.0f, 500.0f, 1);
-    const struct { float time; std::vector<std::string> expected; } cases[] = {
+    const struct {
+        float time;
+        std::vector<std::string> expected;
+    } cases[] = {
         {-0.5f, {}},
         {0.0f, {"early:prepare", "early:draw"}},
         {35549.996f, {"early:prepare", "early:draw"}},
@@ -157,8 +159,14 @@ TEST_F(Timeline, SpectrumIsReadOnceAFrameAtItsTimeAndOnlyWhenAsked)
     demo.music = &sound;
     cRecordingPart* first = add("first", 0.0f, 100.0f, 1);
     cRecordingPart* second = add("second", 0.0f, 100.0f, 2);
-    const struct { bool firstAsks, secondAsks; int reads; } cases[] = {
-        {false, false, 0}, {true, true, 1}, {false, true, 2}, {true, false, 3},
+    const struct {
+        bool firstAsks, secondAsks;
+        int reads;
+    } cases[] = {
+        {false, false, 0},
+        {true, true, 1},
+        {false, true, 2},
+        {true, false, 3},
     };
     for (const auto& c : cases) {
         first->asksSpectrum = c.firstAsks;

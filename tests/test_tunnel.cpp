@@ -9,10 +9,10 @@
 
 #include <GL/glew.h>
 
+#include "draw/tube.h"
 #include "engine/demo.h"
 #include "parts/lit_tunnel.h"
 #include "parts/plain_tunnel.h"
-#include "draw/tube.h"
 #include "resources/mesh.h"
 #include "tests/support/draw_part.h"
 #include "tests/support/gl_context.h"
@@ -37,9 +37,12 @@ TEST(Tube, IndexGridJoinsNeighbouringRingsRoundTheCircumferenceUpToTheSeam)
     ASSERT_EQ(mesh.triangleCount, 1102u);
     ASSERT_EQ(mesh.vertexCount, 600u);
 
-    const struct { int cell; std::uint32_t expected[6]; } cells[] = {
-        {0, {1, 0, 30, 1, 30, 31}},              // ring 0, segment 0
-        {28, {29, 28, 58, 29, 58, 59}},          // ring 0, the last cell, up to the seam
+    const struct {
+        int cell;
+        std::uint32_t expected[6];
+    } cells[] = {
+        {0, {1, 0, 30, 1, 30, 31}},                      // ring 0, segment 0
+        {28, {29, 28, 58, 29, 58, 59}},                  // ring 0, the last cell, up to the seam
         {18 * 29 + 28, {569, 568, 598, 569, 598, 599}},  // last cell of the grid
     };
     for (const auto& c : cells) {
@@ -89,7 +92,10 @@ TEST(Tube, RingsFollowOneTurnOfAHelixWithRingZeroOnTheAxis)
 
 TEST(Tube, RingDepthsAreTruncatedFractionsOfAHundredUnits)
 {
-    const struct { int rings, ring; float depth; } cases[] = {
+    const struct {
+        int rings, ring;
+        float depth;
+    } cases[] = {
         {20, 0, 0.0f}, {20, 1, -5.0f}, {20, 19, -95.0f}, {7, 1, -14.0f}, {7, 3, -42.0f}, {7, 6, -85.0f},
     };
     for (const auto& c : cases) {

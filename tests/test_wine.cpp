@@ -50,8 +50,8 @@ TEST(Wine, RenderedFramesMatchTheLinuxBuild)
     // Across the production; each drawn from half a second before, small, to stay quick.
     for (const int time : {12000, 41000, 77000, 113000, 151000}) {
         SCOPED_TRACE(std::to_string(time) + " ms");
-        const std::string span = " --quiet --size 320x240 --from " + std::to_string(time - 500) + " --frames " +
-                                 std::to_string(time);
+        const std::string span =
+            " --quiet --size 320x240 --from " + std::to_string(time - 500) + " --frames " + std::to_string(time);
         cTempFolder here, underWine;
         const cRun native = runShell(KESTRUNE_BINARY_DIR "/kestrune-render" + span + " --out " + here.path);
         ASSERT_EQ(native.status, 0) << native.output;

@@ -10,9 +10,9 @@ struct cPngPicture {
     int colourType = 0;  // PNG_COLOR_TYPE_*
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<unsigned char> data;     // packed rows as stored in the file
-    std::vector<unsigned char> palette;  // RGB triples for palette pictures
-    std::vector<unsigned char> transparency;  // tRNS entries for palette pictures
+    std::vector<unsigned char> data;             // packed rows as stored in the file
+    std::vector<unsigned char> palette;          // RGB triples for palette pictures
+    std::vector<unsigned char> transparency;     // tRNS entries for palette pictures
     std::vector<unsigned short> keyColour = {};  // a tRNS key colour: grey (one value) or red, green, blue
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <GL/glew.h>
+
 #include <SDL.h>
 
 #include "app/data_location.h"
@@ -163,7 +164,8 @@ cOptions parseOptions(int argc, char** argv)
                 fail(2, "bad size \"" + value + "\" (expected WxH)");
             }
         } else if (option == "--aspect") {
-            if (!parseAspect(value, options.aspect)) fail(2, "bad value for --aspect: \"" + value + "\" (expected keep or fill)");
+            if (!parseAspect(value, options.aspect))
+                fail(2, "bad value for --aspect: \"" + value + "\" (expected keep or fill)");
         } else if (option == "--seed") {
             const double seed = parseNumber(value, "--seed");
             if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed)) fail(2, "--seed must be a whole number");
@@ -177,7 +179,8 @@ cOptions parseOptions(int argc, char** argv)
             options.to = parseNumber(value, "--to");
         } else if (option == "--passes") {
             const double passes = parseNumber(value, "--passes");
-            if (passes < 1 || passes > 100 || passes != std::floor(passes)) fail(2, "--passes must be a whole number from 1 to 100");
+            if (passes < 1 || passes > 100 || passes != std::floor(passes))
+                fail(2, "--passes must be a whole number from 1 to 100");
             options.passes = static_cast<int>(passes);
         } else if (option == "--frames") {
             std::size_t begin = 0;
@@ -216,7 +219,8 @@ cOptions parseOptions(int argc, char** argv)
         if (options.width % 2 != 0 || options.height % 2 != 0) fail(2, "--video needs an even width and height");
         return options;
     }
-    if (options.frames.empty() || options.out.empty()) fail(2, "--frames and --out, or --video, are required (see --help)");
+    if (options.frames.empty() || options.out.empty())
+        fail(2, "--frames and --out, or --video, are required (see --help)");
     if (options.videoOnly) fail(2, "--preset and --crf are for --video only");
     std::sort(options.frames.begin(), options.frames.end());
     if (options.frames.front() < options.from) fail(2, "a listed frame lies before --from");
@@ -308,8 +312,8 @@ public:
             if (options.passes == 1) {
                 std::fprintf(stderr, "wrote %s%s\n", options.out.c_str(), name);
             } else {
-                std::fprintf(stderr, "wrote %s%s (pass %d, heap in use %zu KiB)\n", options.out.c_str(), name,
-                             pass + 1, heapInUse() / 1024);
+                std::fprintf(stderr, "wrote %s%s (pass %d, heap in use %zu KiB)\n", options.out.c_str(), name, pass + 1,
+                             heapInUse() / 1024);
             }
         };
         // Every frame of the grid is drawn so stateful parts evolve as at that frame rate; a listed
@@ -335,8 +339,15 @@ public:
         // 1e-6: a span of whole frames must not gain one from the division's rounding.
         cVideoPipe video;
         std::string error;
-        cVideoSettings settings{options.video, options.width, options.height, options.fps, demo.musicFile,
-                                options.from, static_cast<double>(total) * step, options.preset, options.crf};
+        cVideoSettings settings{options.video,
+                                options.width,
+                                options.height,
+                                options.fps,
+                                demo.musicFile,
+                                options.from,
+                                static_cast<double>(total) * step,
+                                options.preset,
+                                options.crf};
         if (!video.open(settings, error)) fail(1, error);
         cProgressBar progress(total, options.quiet);
         // Frame N is read back while N+1 is drawn and encoded while N+2 is drawn; taking frame N
@@ -366,7 +377,7 @@ private:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         const char* display = std::getenv("DISPLAY");
         const std::string which = display && *display ? std::string("cannot open the X display ") + display
-                                                       : std::string("no X display (DISPLAY is not set)");
+                                                      : std::string("no X display (DISPLAY is not set)");
         fail(1, which + "; `xvfb-run -a kestrune-render ...` renders headless");
     }
 

@@ -23,7 +23,7 @@ public:
 private:
     void decode();
 
-    std::string path;  // empty once decoded, or when there is nothing to decode
+    std::string path;            // empty once decoded, or when there is nothing to decode
     std::vector<float> samples;  // interleaved left/right in -1..1
     cSpectrumAnalyser analyser;
 };

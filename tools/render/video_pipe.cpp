@@ -31,8 +31,8 @@ std::string readAll(int file)
 }
 }
 
-const char* const videoPresets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
-                                     "medium",    "slow",      "slower",   "veryslow", "placebo", nullptr};
+const char* const videoPresets[] = {"ultrafast", "superfast", "veryfast", "faster",  "fast", "medium",
+                                    "slow",      "slower",    "veryslow", "placebo", nullptr};
 const char* const defaultVideoPreset = "superfast";
 
 std::string videoPresetList()
@@ -67,16 +67,26 @@ bool cVideoPipe::open(const cVideoSettings& settings, std::string& error)
 {
     path = settings.path;
     if (!output.open(path, error)) return false;
-    std::vector<std::string> arguments = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "bgra",
-        "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
-        "-framerate", number(settings.fps), "-i", "pipe:0"};
+    std::vector<std::string> arguments = {"ffmpeg",
+                                          "-hide_banner",
+                                          "-loglevel",
+                                          "error",
+                                          "-y",
+                                          "-f",
+                                          "rawvideo",
+                                          "-pix_fmt",
+                                          "bgra",
+                                          "-video_size",
+                                          std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                                          "-framerate",
+                                          number(settings.fps),
+                                          "-i",
+                                          "pipe:0"};
     const bool withMusic = std::ifstream(settings.music).good();
     if (withMusic) {
-        arguments.insert(arguments.end(), {"-ss", number(settings.fromMs / 1000.0), "-t",
-                                           number(settings.lengthMs / 1000.0), "-i", settings.music,
-                                           "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
+        arguments.insert(arguments.end(),
+                         {"-ss", number(settings.fromMs / 1000.0), "-t", number(settings.lengthMs / 1000.0), "-i",
+                          settings.music, "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
     } else {
         report(cSeverity::warning, "kestrune-render", settings.music + ": cannot read the music; the video is silent");
     }
@@ -175,7 +185,8 @@ bool cVideoPipe::close(std::string& error)
     input = -1;
     const int status = waitForWriter();
     if (status == 0) return output.commit(error);
-    error = failure(status < 0 ? "ffmpeg failed (killed)" : "ffmpeg failed (exit status " + std::to_string(status) + ")");
+    error =
+        failure(status < 0 ? "ffmpeg failed (killed)" : "ffmpeg failed (exit status " + std::to_string(status) + ")");
     return false;
 }
 

@@ -21,7 +21,7 @@ struct cVideoSettings {
     double fromMs;
     double lengthMs;
     std::string preset;  // an x264 preset name
-    int crf;  // x264 constant rate factor, 0 (lossless) to 51
+    int crf;             // x264 constant rate factor, 0 (lossless) to 51
 };
 
 // x264's preset names, fastest first, null-terminated. The default, superfast at quality 18,
