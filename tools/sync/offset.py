@@ -90,7 +90,10 @@ def main():
         print(f"{label}: the recorded sound was not found in the track")
         return 1
     pictures = np.fromfile(f"{work}/{label}-pictures.gray", dtype=np.uint8).reshape(-1, PIXELS).astype(np.float32)
-    grabbed = load_times(f"{work}/{label}-pictures.txt")[: len(pictures)]
+    grabbed = load_times(f"{work}/{label}-pictures.txt")
+    if len(grabbed) != len(pictures):
+        print(f"{label}: {len(pictures)} pictures against {len(grabbed)} grab times; cannot pair them")
+        return 1
 
     offsets = []  # (heard ms, shown ms)
     for picture, wall in zip(pictures, grabbed):
