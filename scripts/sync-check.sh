@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Measures how far the picture is from the sound as a desktop presents them: the player on a
-# headless X server (Xvfb) plays into a PulseAudio null sink of a server started here, one
-# ffmpeg records the screen and the sink's monitor on one clock, and tools/sync/offset.py
+# headless X server (Xvfb) plays into a PulseAudio null sink of a server started here, ffmpeg
+# grabs the screen and tools/sync/monitor_record.py the sink's monitor, both stamped with the
+# wall clock, and tools/sync/offset.py
 # prints the offset (median, spread, at each cut; + = picture late), once with the output's
 # default latency and once more for each latency given. A measurement, not a test: load on
 # the machine shows in the figures. Needs `scripts/setup.sh --sync` and a build.
@@ -30,7 +31,7 @@ done
 # Debian's python, for which setup.sh installs numpy, before any other on the path.
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3
-for tool in Xvfb pulseaudio pactl ffmpeg ffprobe; do
+for tool in Xvfb pulseaudio pactl parec ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "sync-check: $tool is missing; run scripts/setup.sh --sync" >&2; exit 1; }
 done
 "$python" -c "import numpy" 2>/dev/null || { echo "sync-check: python3-numpy is missing; run scripts/setup.sh --sync" >&2; exit 1; }
@@ -81,14 +82,13 @@ record() {
   local label="$1"
   shift
   # Both on the wall clock: a grab stamped as it is taken (x11grab's own stamps keep to its
-  # schedule when it falls behind), the sound as the pulse input stamps it, which takes the
-  # server's capture latency off.
+  # schedule when it falls behind), the sound as it leaves the monitor.
   ffmpeg -nostdin -loglevel error -copyts -thread_queue_size 1024 -use_wallclock_as_timestamps 1 -f x11grab \
-    -framerate 60 -video_size $size -i "$DISPLAY" -thread_queue_size 1024 \
-    -f pulse -sample_rate 44100 -channels 2 -i sync.monitor \
-    -map 0:v -c:v rawvideo -vsync passthrough -f nut "$work/$label-pictures.nut" \
-    -map 1:a -c:a pcm_s16le -f nut "$work/$label-sound.nut" &
+    -framerate 60 -video_size $size -i "$DISPLAY" -c:v rawvideo -vsync passthrough -f nut \
+    "$work/$label-pictures.nut" &
   local recorder=$!
+  "$python" "$root/tools/sync/monitor_record.py" sync.monitor "$work/$label-sound.raw" "$work/$label-sound.txt" &
+  local listener=$!
   sleep 1
   env "$@" "$build/kestrune" --no-dialog --windowed --mode $size --start "$from" >"$work/$label-player.log" 2>&1 &
   local player=$!
@@ -100,8 +100,9 @@ record() {
   sleep $(((to - from) / 1000 + 1))
   kill -TERM $player 2>/dev/null || true
   wait $player || true
-  kill -INT "$recorder"
+  kill -INT "$recorder" "$listener"
   wait "$recorder" || true
+  wait "$listener" || true
   ffprobe -v error -select_streams v -show_entries frame=pts_time -of csv=p=0 "$work/$label-pictures.nut" \
     >"$work/$label-pictures.txt"
   # Every grab once, in order: a frame repeated to fill a gap would pair each later picture
@@ -109,10 +110,6 @@ record() {
   ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" -fps_mode passthrough -enc_time_base 1/1000000 "${shrink[@]}" \
     "$work/$label-pictures.gray"
   rm "$work/$label-pictures.nut"
-  ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$label-sound.nut" \
-    >"$work/$label-sound.txt"
-  # The packets as they are, so no gap in their stamps can drop or add a sample.
-  ffmpeg -nostdin -loglevel error -i "$work/$label-sound.nut" -map 0:a -c copy -f s16le "$work/$label-sound.raw"
   "$python" "$root/tools/sync/offset.py" "$work" "$label" $cuts || true
 }
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """How far the picture is from the sound in one recording of the player.
 
-The recording holds the screen and the sound server's output on one clock (ffmpeg with
--copyts: both carry wall-clock timestamps). The track time heard at each moment comes from
+The recording holds the screen and the sound server's output on one clock (the grabs and the
+sound both carry wall-clock stamps). The track time heard at each moment comes from
 cross-correlating the recorded sound with the decoded track, second by second; the demo time
 shown in each grabbed picture from matching it against offline renders at 10 ms steps. The
 offset is heard minus shown: positive when the picture is late. Pictures that look the same
@@ -30,9 +30,9 @@ def load_times(path):
 
 
 def first_sample_time(path):
-    """When the first recorded sample was captured. The pulse input's stamps settle only after
-    a second or so (its filter starts from the first reading), so the stamp of each packet,
-    less the sound recorded before it, is taken over the second half of the recording."""
+    """When the first recorded sample was heard: the stamp of each packet less the sound
+    recorded before it, the median over the second half of the recording, where a busy
+    machine's late first reads are long past."""
     with open(path) as f:
         packets = np.array([[float(v) for v in line.split(",")[:2]] for line in f if line.strip()])
     before = np.concatenate(([0.0], np.cumsum(packets[:, 1] / 4 / RATE)[:-1]))
