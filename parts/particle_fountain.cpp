@@ -46,6 +46,7 @@ void cParticleFountain::draw(const cFrameInput& input)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(input.partTime);
+    // Soft red blobs, blurred after: half the size of what they are drawn into looks the same.
+    fountainLayer.drawSoft(2, [&] { particles.draw(input.partTime); });
     drawFade(cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime));
 }
