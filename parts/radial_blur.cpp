@@ -168,9 +168,9 @@ bool cRadialBlur::drawMagnified(std::vector<cLayerLook>& folds)
 {
     const cShader* copiesSum = sumProgram(false, {});
     const cShader* magnify = copiesSum ? programFolding(true, folds) : nullptr;
-    // Half the frame each way, and never finer than the capture's own texels.
-    if (!magnify || !sumLayer.begin(std::min((owner->frame.width + 1) / 2, texture.width),
-                                    std::min((owner->frame.height + 1) / 2, texture.height))) {
+    const int divisor = sumSize == cBlurSum::halfSize ? 2 : 1;
+    if (!magnify || !sumLayer.begin(std::min((owner->frame.width + divisor - 1) / divisor, texture.width),
+                                    std::min((owner->frame.height + divisor - 1) / divisor, texture.height))) {
         return false;
     }
     drawPass(*copiesSum, texture, copySize(copies - 1), 0.0f, 1.0f, {});
@@ -191,7 +191,7 @@ void cRadialBlur::draw(const cFrameInput&)
         folds = owner->layersAfter(*this, largestFold);
         // The sum is opaque over the whole frame: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawn = sumSize == cBlurSum::halfSize && drawMagnified(folds);
+        drawn = sumSize != cBlurSum::fullSize && drawMagnified(folds);
         if (!drawn) {
             if (const cShader* sum = programFolding(false, folds)) {
                 drawPass(*sum, texture, copySize(copies - 1), 0.0f, 1.0f, folds);

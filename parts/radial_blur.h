@@ -12,9 +12,11 @@
 #include "resources/shader.h"
 #include "resources/texture.h"
 
-// Where the copies are summed. A soft blur (copies spread wide, over soft layers) can sum them
-// at half the frame's size and magnify the sum: the same picture for a fraction of the samples.
-enum class cBlurSum { fullSize, halfSize };
+// Where the copies are summed. Summed into a smaller buffer and magnified, a blur looks the same
+// for a fraction of the samples: at the capture's size, as the capture holds no finer detail,
+// or for a blur whose copies spread wide over soft layers at half the frame's size, each way
+// whichever is smaller.
+enum class cBlurSum { fullSize, captureSize, halfSize };
 
 class cRadialBlur : public cPart {
 public:

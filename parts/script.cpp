@@ -40,7 +40,7 @@ void addTimeline(cDemo& demo)
     demo.addPart(std::make_unique<cLogo>(),                                         0.0f, 12850.0f, 3);  // row 2
     demo.addPart(std::make_unique<cLitTunnel>(),                                    10850.0f, 35550.0f, 1);  // row 3
     demo.addPart(std::make_unique<cCubeField>(80, 80),                              35550.0f, 47400.0f, 1);  // row 4
-    demo.addPart(std::make_unique<cRadialBlur>(10, 0.06f),                          35550.0f, 47400.0f, 2);  // row 5
+    demo.addPart(std::make_unique<cRadialBlur>(10, 0.06f, cBlurSum::captureSize),   35550.0f, 47400.0f, 2);  // row 5
     demo.addPart(std::make_unique<cInterlace>(1.0f),                                35550.0f, 47400.0f, 3);  // row 6
     demo.addPart(bitmap("skreen.png"),                                              35550.0f, 47400.0f, 2);  // row 7
     demo.addPart(std::make_unique<cOrbitFlight>(),                                  47400.0f, 71110.0f, 1);  // row 8

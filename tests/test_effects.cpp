@@ -294,27 +294,29 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
     }
 }
 
-// Summed at half the frame's size and magnified, the blur and the layers laid over it look as
-// summed at full size: a sum read upside down, shifted or without its layers differs by tens
-// of levels. Without framebuffer objects the full-size pass is drawn, the same bytes.
-TEST(RadialBlur, SumAtHalfSizeLooksAsAtFullSize)
+// Summed at the capture's or half the frame's size and magnified, the blur and the layers laid
+// over it look as summed at full size: a sum read upside down, shifted or without its layers
+// differs by tens of levels. Without framebuffer objects the full-size pass is drawn, the
+// same bytes.
+TEST(RadialBlur, SumMagnifiedLooksAsAtFullSize)
 {
     cDemoOnContext context(320, 240);
     addPicture(context.demo);
     for (const cLayerOrder& c : layerOrders) {
-        SCOPED_TRACE(c.order);
         const auto full = blurredFrame(context, true, cBlurSum::fullSize, c.bitmapLayer, c.interlaceLayer);
-        const auto half = blurredFrame(context, true, cBlurSum::halfSize, c.bitmapLayer, c.interlaceLayer);
-        ASSERT_EQ(half.size(), full.size());
-        const double difference = meanColourDifference(half, full);
-        std::printf("mean difference %.3f levels\n", difference);
-        EXPECT_LT(difference, 2.0);
-        const GLboolean framebuffers = __GLEW_ARB_framebuffer_object;
-        __GLEW_ARB_framebuffer_object = GL_FALSE;
-        const auto withoutFramebuffers =
-            blurredFrame(context, true, cBlurSum::halfSize, c.bitmapLayer, c.interlaceLayer);
-        __GLEW_ARB_framebuffer_object = framebuffers;
-        EXPECT_TRUE(withoutFramebuffers == full);
+        for (const cBlurSum sumSize : {cBlurSum::captureSize, cBlurSum::halfSize}) {
+            SCOPED_TRACE(testing::Message() << c.order << ", sum " << static_cast<int>(sumSize));
+            const auto magnified = blurredFrame(context, true, sumSize, c.bitmapLayer, c.interlaceLayer);
+            ASSERT_EQ(magnified.size(), full.size());
+            const double difference = meanColourDifference(magnified, full);
+            std::printf("mean difference %.3f levels\n", difference);
+            EXPECT_LT(difference, 2.0);
+            const GLboolean framebuffers = __GLEW_ARB_framebuffer_object;
+            __GLEW_ARB_framebuffer_object = GL_FALSE;
+            const auto withoutFramebuffers = blurredFrame(context, true, sumSize, c.bitmapLayer, c.interlaceLayer);
+            __GLEW_ARB_framebuffer_object = framebuffers;
+            EXPECT_TRUE(withoutFramebuffers == full);
+        }
     }
 }
 

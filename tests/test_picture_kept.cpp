@@ -3,7 +3,7 @@
 // was made faster (tests/data/cuts, rendered with the same arguments): speed must not show.
 // A scene whose drawing is unchanged gives the same bytes; one drawn another way may differ by
 // rounding only, under half a level of 255 on average. The soft layers (the credits' and the
-// finale's sprites, the finale's blur) are drawn smaller and magnified; those frames must look
+// finale's sprites, the blurs' sums) are drawn smaller and magnified; those frames must look
 // the same (structural similarity at least 0.99, under one level on average), and drawn at full
 // size (`--full-layers`, also what a driver without framebuffer objects gets) they keep the
 // rounding rule. Cuts whose picture was changed on purpose since (the tunnels' seam, the
@@ -37,8 +37,8 @@ const cCutFrame cutFrames[] = {
     {1000, "logo", cKept::sameBytes},
     {11500, "logo over the acid tunnel", cKept::sameBytes},
     {20000, "acid tunnel", cKept::sameBytes},
-    {36500, "cube field, blurred, interlaced", cKept::rounding},
-    {44000, "cube field late", cKept::rounding},
+    {36500, "cube field, blurred, interlaced", cKept::soft},
+    {44000, "cube field late", cKept::soft},
     {48500, "structure flight", cKept::sameBytes},
     {60000, "structure flight", cKept::sameBytes},
     {71060, "structure flight under the next layer", cKept::sameBytes},
@@ -131,13 +131,15 @@ TEST(PictureKept, EveryCutLooksAsItDidBeforeTheSpeedWork)
     }
 }
 
-// At the size the player is measured at, frames well inside the two scenes with soft layers
-// (the cloud grown, the greetings in, the fade) look as when every layer is drawn at full size.
+// At the size the player is measured at, frames well inside the scenes with soft layers (the
+// cube field, the credits' cloud grown, the finale with the greetings in, the fade) look as
+// when every layer is drawn at full size.
 TEST(PictureKept, SoftLayersDrawnSmallerLookAsAtFullSize)
 {
-    const std::vector<int> times = {96000, 100000, 104500, 110000, 117000, 143500, 146000, 150500, 155000, 159500};
+    const std::vector<int> times = {40000,  96000,  100000, 104500, 110000, 117000,
+                                    143500, 146000, 150500, 155000, 159500};
     // The clouds are simulated at a fixed rate whatever the frame rate, so few frames are drawn.
-    const std::string arguments = "--size 1280x720 --fps 1 --from 94081";
+    const std::string arguments = "--size 1280x720 --fps 1 --from 35550";
     cTempFolder smaller, full;
     const cRun smallerRun = render(times, arguments, smaller.path);
     ASSERT_EQ(smallerRun.status, 0) << smallerRun.output;
