@@ -40,11 +40,11 @@ void applyVsync(cVsync vsync)
     if (SDL_GL_SetSwapInterval(wanted.interval) == 0) return;
     const std::string reason = SDL_GetError();
     if (vsync == cVsync::adaptive && SDL_GL_SetSwapInterval(1) == 0) {
-        report(cSeverity::warning, "", "the driver refuses --vsync adaptive (" + reason + "); using on");
+        report(cSeverity::warning, "", "the driver refuses adaptive vsync (" + reason + "); using vsync on");
         return;
     }
     report(cSeverity::warning, "",
-           std::string("the driver refuses --vsync ") + wanted.name + " (" + reason + "); keeping its default");
+           std::string("the driver refuses vsync ") + wanted.name + " (" + reason + "); keeping its default");
 }
 }
 

@@ -104,7 +104,10 @@ record() {
   wait "$recorder" || true
   ffprobe -v error -select_streams v -show_entries frame=pts_time -of csv=p=0 "$work/$label-pictures.nut" \
     >"$work/$label-pictures.txt"
-  ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" "${shrink[@]}" "$work/$label-pictures.gray"
+  # Every grab once, in order: a frame repeated to fill a gap would pair each later picture
+  # with the stamp of the one before it.
+  ffmpeg -nostdin -loglevel error -i "$work/$label-pictures.nut" -fps_mode passthrough -enc_time_base 1/1000000 "${shrink[@]}" \
+    "$work/$label-pictures.gray"
   rm "$work/$label-pictures.nut"
   ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$label-sound.nut" \
     >"$work/$label-sound.txt"

@@ -135,9 +135,6 @@ std::vector<std::size_t> risingCrossings(const std::vector<std::int16_t>& sample
 
 TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "SDL's disk driver on Windows shares its file with no reader until the device closes";
-#endif
     const std::string capture = testing::TempDir() + "music_capture_" + std::to_string(getpid()) + ".raw";
     useDriver("disk");
     SDL_setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
@@ -147,10 +144,10 @@ TEST(Music, DiskDriverCapturesTheToneLoopingWithoutAGap)
         cMusic music;
         music.init(tone);
         music.play();
-        ASSERT_TRUE(eventually([&] {
-            const std::vector<std::int16_t> left = capturedLeft(capture);
-            return left.size() > firstSound(left) + wanted;
-        }));
+        // The file is read once the device has closed it: Windows lets no reader share it
+        // before. What has been heard has been written.
+        const double wantedMs = 1000.0 * double(wanted) / rate;
+        ASSERT_TRUE(eventually([&] { return music.heardPosition().value_or(0.0) > wantedMs + 500.0; }));
         music.stop();
     }
     const std::vector<std::int16_t> left = capturedLeft(capture);

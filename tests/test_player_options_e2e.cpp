@@ -127,7 +127,7 @@ TEST_F(PlayerOptionsEndToEnd, TheDisplayOptionsChooseTheWindowBeforeItOpens)
         const std::string said = "\n" + readFile(errors);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // A driver that refuses the swap interval (Xvfb's does) is said once, and the demo plays.
-        const std::string refusal = "kestrune: the driver refuses --vsync ";
+        const std::string refusal = "kestrune: the driver refuses ";
         EXPECT_EQ(said.find(refusal), said.rfind(refusal)) << said;
     }
 }

@@ -23,7 +23,8 @@ if [ -n "$preload" ]; then
   export LD_PRELOAD="$preload" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 fi
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+# The Wine tests hold the Windows build against this one; the test command runs them last.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" -LE wine
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

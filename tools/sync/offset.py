@@ -90,7 +90,10 @@ def main():
         print(f"{label}: the recorded sound was not found in the track")
         return 1
     pictures = np.fromfile(f"{work}/{label}-pictures.gray", dtype=np.uint8).reshape(-1, PIXELS).astype(np.float32)
-    grabbed = load_times(f"{work}/{label}-pictures.txt")[: len(pictures)]
+    grabbed = load_times(f"{work}/{label}-pictures.txt")
+    if len(grabbed) != len(pictures):
+        print(f"{label}: {len(pictures)} pictures against {len(grabbed)} grab times; cannot pair them")
+        return 1
 
     offsets = []  # (heard ms, shown ms)
     for picture, wall in zip(pictures, grabbed):
@@ -122,6 +125,10 @@ def main():
     p10, p50, p90 = np.percentile(gap, [10, 50, 90])
     print(f"{label}: picture {p50:+.1f} ms from the sound (median of {len(gap)} pictures; "
           f"10-90 % {p10:+.1f} to {p90:+.1f}, all {gap.min():+.1f} to {gap.max():+.1f}; + = late)")
+    # Second by second, so a picture still closing on the sound shows as a trend.
+    seconds = np.floor(offsets[:, 0] / 1000.0)
+    trend = [f"{second:.0f} s {np.median(gap[seconds == second]):+.0f}" for second in np.unique(seconds)]
+    print(f"{label}: by second of the track: " + ", ".join(trend))
     for cut in cuts:
         after = np.nonzero(offsets[:, 1] >= cut)[0]
         before = np.nonzero(offsets[:, 1] < cut)[0]
