@@ -98,7 +98,13 @@ void cParticleSystem::draw(float time)
 
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The alpha gathers as the cover of every sprite so far, so a cloud drawn into a cleared
+    // buffer can be laid over the frame later (cReducedLayer); the frame's own alpha is never shown.
+    if (GLEW_VERSION_1_4) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDepthMask(GL_FALSE);
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);

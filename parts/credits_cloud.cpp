@@ -62,7 +62,8 @@ void cCreditsCloud::draw(const cFrameInput& input)
     glPointSize(2.0f);
     // The camera stands still for the whole part.
     gluLookAt(cameraPosition.x, cameraPosition.y, cameraPosition.z, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-    particles.draw(input.partTime);
+    // The sprites are soft blobs: at half the frame's size they look the same for a quarter of the fill.
+    cloudLayer.drawSoft(2, [&] { particles.draw(input.partTime); });
     drawScreenQuadCentered(caption(input.partTime), 0.5f, 0.5f, captionWidth, captionHeight, cVector3(1.0f, 1.0f, 1.0f),
                            1.0f, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -3,6 +3,7 @@
 // The credits: a slow cloud of white sprites before a fixed camera, and a small caption in
 // the middle that changes at each third of the part.
 #include "draw/particles.h"
+#include "draw/reduced_layer.h"
 #include "engine/part.h"
 
 class cTexture;
@@ -14,6 +15,7 @@ public:
     cPointGravity repeller;
     cParticleEmitter emitter;
     cParticleSystem particles;
+    cReducedLayer cloudLayer;
 
     cCreditsCloud();
     void draw(const cFrameInput& input) override;

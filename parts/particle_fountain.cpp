@@ -46,6 +46,8 @@ void cParticleFountain::draw(const cFrameInput& input)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -5.0f);
-    particles.draw(input.partTime);
+    // Soft red blobs overlapping many times, drawn into the blur's capture, which magnifies and
+    // blurs them: drawn at a quarter of its size each way they look the same.
+    fountainLayer.drawSoft(4, [&] { particles.draw(input.partTime); });
     drawFade(cVector3(0.0f, 0.0f, 0.0f), fadeCurve.getValue(input.partTime));
 }

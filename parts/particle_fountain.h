@@ -3,6 +3,7 @@
 // The closing scene: a fountain of red sprites pushed away from a point, fading to black
 // over its last seconds.
 #include "draw/particles.h"
+#include "draw/reduced_layer.h"
 #include "engine/part.h"
 #include "math/curve.h"
 
@@ -13,6 +14,7 @@ public:
     cPointGravity repeller;
     cParticleEmitter emitter;
     cParticleSystem particles;
+    cReducedLayer fountainLayer;
 
     cParticleFountain();
     void draw(const cFrameInput& input) override;

@@ -40,6 +40,14 @@ std::string sumProgramText(const std::vector<float>& scales, float weight)
     return text;
 }
 
+// The sum as the copies' pass left it in a smaller buffer, magnified, back in levels of 255.
+const char* const magnifyText =
+    "!!ARBfp1.0\n"
+    "TEMP centred, coordinate, texel, sum, source, factor;\n"
+    "TEX sum, fragment.texcoord[0], texture[0], 2D;\n"
+    "MAD sum.xyz, sum, 255.0, 0.5;\n"
+    "FLR sum.xyz, sum;\n";
+
 // The layers below are in sum, in levels of 255; each product a blend makes is rounded to a
 // level as the frame buffer's blending rounds it.
 
@@ -115,16 +123,17 @@ void cRadialBlur::prepare()
     glScissor(owner->frame.x, owner->frame.y, texture.width, texture.height);
 }
 
-const cShader* cRadialBlur::sumProgram(const std::vector<cLayerLook>& folds)
+const cShader* cRadialBlur::sumProgram(bool magnified, const std::vector<cLayerLook>& folds)
 {
-    // What tells one program from another: each folded layer's kind, and a shade's alpha.
-    std::string key;
+    // What tells one program from another: what it reads, each folded layer's kind, and a
+    // shade's alpha.
+    std::string key = magnified ? "m" : "s";
     for (const cLayerLook& fold : folds) {
         key += fold.kind == cLayerLook::cKind::shade ? "i" + number(fold.alpha) : std::string("p");
     }
     std::unique_ptr<cShader>& made = programs[key];
     if (!made) {
-        std::string text = sumText;
+        std::string text = magnified ? magnifyText : sumText;
         if (!folds.empty()) {
             // The blurred frame as it would stand in the frame buffer.
             text += "MIN sum.xyz, sum, 255.0;\n";
@@ -145,29 +154,56 @@ const cShader* cRadialBlur::sumProgram(const std::vector<cLayerLook>& folds)
     return made->valid() ? made.get() : nullptr;
 }
 
+const cShader* cRadialBlur::programFolding(bool magnified, std::vector<cLayerLook>& folds)
+{
+    const cShader* program = sumProgram(magnified, folds);
+    if (!program && !folds.empty()) {
+        folds.clear();
+        program = sumProgram(magnified, folds);
+    }
+    return program;
+}
+
+bool cRadialBlur::drawMagnified(std::vector<cLayerLook>& folds)
+{
+    const cShader* copiesSum = sumProgram(false, {});
+    const cShader* magnify = copiesSum ? programFolding(true, folds) : nullptr;
+    const int divisor = sumSize == cBlurSum::halfSize ? 2 : 1;
+    if (!magnify || !sumLayer.begin(std::min((owner->frame.width + divisor - 1) / divisor, texture.width),
+                                    std::min((owner->frame.height + divisor - 1) / divisor, texture.height))) {
+        return false;
+    }
+    drawPass(*copiesSum, texture, copySize(copies - 1), 0.0f, 1.0f, {});
+    sumLayer.end();
+    // The buffer's row 0 is the frame's bottom row.
+    drawPass(*magnify, sumLayer.texture, 1.0f, 1.0f, 0.0f, folds);
+    return true;
+}
+
 void cRadialBlur::draw(const cFrameInput&)
 {
     texture.copyFromFrameBuffer(owner->frame.x, owner->frame.y);
     owner->frame.setProjection();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    const cVector3 white(1.0f, 1.0f, 1.0f);
     std::vector<cLayerLook> folds;
-    const cShader* sum = nullptr;
+    bool drawn = false;
     if (foldsPrograms) {
         folds = owner->layersAfter(*this, largestFold);
-        sum = sumProgram(folds);
-        if (!sum && !folds.empty()) {
-            folds.clear();
-            sum = sumProgram(folds);
-        }
-    }
-    if (sum) {
         // The sum is opaque over the whole frame: only the depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSum(*sum, folds);
+        drawn = sumSize != cBlurSum::fullSize && drawMagnified(folds);
+        if (!drawn) {
+            if (const cShader* sum = programFolding(false, folds)) {
+                drawPass(*sum, texture, copySize(copies - 1), 0.0f, 1.0f, folds);
+                drawn = true;
+            }
+        }
+    }
+    if (drawn) {
         owner->foldLayers(folds.size());
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const cVector3 white(1.0f, 1.0f, 1.0f);
         for (int i = 0; i < copies; ++i) {
             drawScreenQuadCentered(&texture, 0.5f, 0.5f, copySize(i), copySize(i), white, copyWeight(copies),
                                    GL_SRC_ALPHA, GL_ONE);
@@ -177,11 +213,11 @@ void cRadialBlur::draw(const cFrameInput&)
     glEnable(GL_LIGHTING);
 }
 
-// The largest copy's quad, with each folded layer's texture on the next unit and its texture
-// coordinates carried out to the quad's corners from the frame's edges.
-void cRadialBlur::drawSum(const cShader& sum, const std::vector<cLayerLook>& folds)
+// Each folded layer's texture goes on the next unit, its texture coordinates carried out to
+// the quad's corners from the frame's edges.
+void cRadialBlur::drawPass(const cShader& program, const cTexture& source, float size, float vTop, float vBottom,
+                           const std::vector<cLayerLook>& folds)
 {
-    const float size = copySize(copies - 1);
     const float x = 0.5f - size * 0.5f;
     const float y = 0.5f - size * 0.5f;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -191,9 +227,9 @@ void cRadialBlur::drawSum(const cShader& sum, const std::vector<cLayerLook>& fol
         const int unit = static_cast<int>(i) + 1;
         folds[i].texture->bind(unit);
     }
-    texture.bind(0);
+    source.bind(0);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, sum.id);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, program.id);
     // Overlay space: x right, y down, the frame from 0 to 1.
     const auto corner = [&](float cornerX, float cornerY, float u, float v) {
         glMultiTexCoord2fARB(GL_TEXTURE0_ARB, u, v);
@@ -209,10 +245,10 @@ void cRadialBlur::drawSum(const cShader& sum, const std::vector<cLayerLook>& fol
         glVertex3f(cornerX, cornerY, 0.0f);
     };
     glBegin(GL_QUADS);
-    corner(x, y + size, 0.0f, 1.0f);
-    corner(x, y, 0.0f, 0.0f);
-    corner(x + size, y, 1.0f, 0.0f);
-    corner(x + size, y + size, 1.0f, 1.0f);
+    corner(x, y + size, 0.0f, vBottom);
+    corner(x, y, 0.0f, vTop);
+    corner(x + size, y, 1.0f, vTop);
+    corner(x + size, y + size, 1.0f, vBottom);
     glEnd();
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     for (std::size_t i = folds.size(); i > 0; --i) {

@@ -40,7 +40,7 @@ void addTimeline(cDemo& demo)
     demo.addPart(std::make_unique<cLogo>(),                                         0.0f, 12850.0f, 3);  // row 2
     demo.addPart(std::make_unique<cLitTunnel>(),                                    10850.0f, 35550.0f, 1);  // row 3
     demo.addPart(std::make_unique<cCubeField>(80, 80),                              35550.0f, 47400.0f, 1);  // row 4
-    demo.addPart(std::make_unique<cRadialBlur>(10, 0.06f),                          35550.0f, 47400.0f, 2);  // row 5
+    demo.addPart(std::make_unique<cRadialBlur>(10, 0.06f, cBlurSum::captureSize),   35550.0f, 47400.0f, 2);  // row 5
     demo.addPart(std::make_unique<cInterlace>(1.0f),                                35550.0f, 47400.0f, 3);  // row 6
     demo.addPart(bitmap("skreen.png"),                                              35550.0f, 47400.0f, 2);  // row 7
     demo.addPart(std::make_unique<cOrbitFlight>(),                                  47400.0f, 71110.0f, 1);  // row 8
@@ -54,7 +54,7 @@ void addTimeline(cDemo& demo)
     demo.addPart(std::make_unique<cPlainTunnel>(20, 30),                            118051.0f, 142022.0f, 1);  // row 16
     demo.addPart(bitmap("labyrinth.png"),                                           118051.0f, 142022.0f, 2);  // row 17
     demo.addPart(std::make_unique<cParticleFountain>(),                             142022.0f, 165000.0f, 1);  // row 18
-    demo.addPart(std::make_unique<cRadialBlur>(10, 0.5f),                           142022.0f, 162000.0f, 2);  // row 19
+    demo.addPart(std::make_unique<cRadialBlur>(10, 0.5f, cBlurSum::halfSize),       142022.0f, 162000.0f, 2);  // row 19
     demo.addPart(std::make_unique<cInterlace>(0.8f),                                142022.0f, 162000.0f, 3);  // row 20
     demo.addPart(bitmap("screen.png"),                                              142022.0f, 162000.0f, 4);  // row 21
     demo.addPart(std::make_unique<cGreetings>(),                                    145022.0f, 157000.0f, 5);  // row 22

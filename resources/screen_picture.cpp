@@ -72,15 +72,7 @@ const cScreenPicture* screenSizedPicture(const cTexture& picture, int width, int
 
     cScreenPicture& result = copies[key];
     cTexture& copy = result.texture;
-    copy.setSize(width, height);
-    copy.setFormat(GL_RGBA);
-    glGenTextures(1, &copy.id);
-    glBindTexture(GL_TEXTURE_2D, copy.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    copy.createTarget(width, height, GL_NEAREST);
 
     GLint previousFramebuffer = 0;
     GLint viewport[4] = {};

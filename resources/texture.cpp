@@ -146,6 +146,19 @@ void cTexture::upload(const cMipLevels& levels)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, square ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
 }
 
+void cTexture::createTarget(int newWidth, int newHeight, GLint filter)
+{
+    setSize(newWidth, newHeight);
+    setFormat(GL_RGBA);
+    if (id == 0) glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, newWidth, newHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 cTexture& cTexture::createEmpty(int newWidth, int newHeight, int newComponents, GLenum newFormat)
 {
     setSize(newWidth, newHeight);

@@ -3,7 +3,7 @@
 // A 2D OpenGL texture with its description, and its pixels until they are released (pictures
 // from the asset folder release them once uploaded). Textures are created here and only here:
 // the demo's assets own every picture loaded from the asset folder, and parts own the capture
-// target and pattern they build. No GL texture is deleted before exit.
+// target, pattern and drawing buffers they build. No GL texture is deleted before exit.
 #include <vector>
 
 #include <GL/glew.h>
@@ -40,6 +40,9 @@ public:
     cTexture& createEmpty(int newWidth, int newHeight, int newComponents, GLenum newFormat);
     cTexture& createFromPixels(int newWidth, int newHeight, int newComponents, GLenum newFormat,
                                unsigned char* newPixels);
+    // An RGBA picture of this size with no pixels yet, to be drawn into through a framebuffer:
+    // magnified and minified by `filter`, clamped at its edges; keeps its name when it has one.
+    void createTarget(int newWidth, int newHeight, GLint filter);
     void releasePixels();
     // Whether the GL holds the picture: false for one that never got pixels.
     bool valid() const { return id != 0; }

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <GL/glew.h>
 
 #include "draw/overlay.h"
+#include "draw/reduced_layer.h"
 #include "engine/main_demo.h"
 #include "parts/clear_buffer.h"
 #include "parts/interlace.h"
@@ -208,12 +211,10 @@ public:
 };
 }  // namespace
 
-TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
+namespace {
+// A picture with clear, opaque and half-covering parts, filed as "picture.png".
+void addPicture(cDemo& demo)
 {
-    cDemoOnContext context(320, 240);
-    cGlContext& gl = context.gl;
-    cDemo& demo = context.demo;
-    // A picture with clear, opaque and half-covering parts.
     constexpr int side = 64;
     auto* pixels = new unsigned char[side * side * 4];
     for (int y = 0; y < side; ++y) {
@@ -228,37 +229,59 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
     cTexture* picture = demo.assets.addTexture("picture.png", std::make_unique<cTexture>());
     picture->createFromPixels(side, side, 4, GL_RGBA, pixels);
     picture->releasePixels();
+}
 
-    const struct {
-        const char* order;
-        int bitmapLayer;
-        int interlaceLayer;
-    } cases[] = {{"interlace, then picture", 4, 3}, {"picture, then interlace", 2, 3}};
-    for (const auto& c : cases) {
+// The patches blurred with the interlace and the picture over them, in the layers' order;
+// with programs the blur lays both layers over in its own pass, and the demo draws them no more.
+std::vector<std::uint8_t> blurredFrame(cDemoOnContext& context, bool withPrograms, cBlurSum sumSize, int bitmapLayer,
+                                       int interlaceLayer)
+{
+    cDemo& demo = context.demo;
+    hideProgramExtensions(!withPrograms);
+    cPatches scene;
+    cRadialBlur blur(10, 0.5f, sumSize);
+    cCounted<cInterlace> interlace(0.8f);
+    cCounted<cLayerBitmap> bitmap("picture.png", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    demo.addPart(&scene, 0.0f, 1000.0f, 1);
+    demo.addPart(&blur, 0.0f, 1000.0f, 2);
+    demo.addPart(&bitmap, 0.0f, 1000.0f, bitmapLayer);
+    demo.addPart(&interlace, 0.0f, 1000.0f, interlaceLayer);
+    for (cPart* part : demo.parts) part->setup();
+    // The pattern a third of a period on.
+    demo.renderFrame(130.0f);
+    EXPECT_EQ(interlace.draws, withPrograms ? 0 : 1);
+    EXPECT_EQ(bitmap.draws, withPrograms ? 0 : 1);
+    demo.parts.clear();
+    hideProgramExtensions(false);
+    return context.gl.readPixels();
+}
+
+// Mean difference of the colour channels (the frame's alpha is never shown), in levels.
+double meanColourDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            sum += std::abs(int(a[i + channel]) - int(b[i + channel]));
+    }
+    return sum / static_cast<double>(a.size() / 4 * 3);
+}
+
+const struct cLayerOrder {
+    const char* order;
+    int bitmapLayer;
+    int interlaceLayer;
+} layerOrders[] = {{"interlace, then picture", 4, 3}, {"picture, then interlace", 2, 3}};
+}  // namespace
+
+TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
+{
+    cDemoOnContext context(320, 240);
+    addPicture(context.demo);
+    for (const cLayerOrder& c : layerOrders) {
         SCOPED_TRACE(c.order);
-        auto frame = [&](bool withPrograms) {
-            hideProgramExtensions(!withPrograms);
-            cPatches scene;
-            cRadialBlur blur(10, 0.5f);
-            cCounted<cInterlace> interlace(0.8f);
-            cCounted<cLayerBitmap> bitmap("picture.png", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            demo.addPart(&scene, 0.0f, 1000.0f, 1);
-            demo.addPart(&blur, 0.0f, 1000.0f, 2);
-            demo.addPart(&bitmap, 0.0f, 1000.0f, c.bitmapLayer);
-            demo.addPart(&interlace, 0.0f, 1000.0f, c.interlaceLayer);
-            for (cPart* part : demo.parts) part->setup();
-            // The pattern a third of a period on.
-            demo.renderFrame(130.0f);
-            // With programs the blur lays both layers over in its own pass, and the demo draws
-            // them no more.
-            EXPECT_EQ(interlace.draws, withPrograms ? 0 : 1);
-            EXPECT_EQ(bitmap.draws, withPrograms ? 0 : 1);
-            demo.parts.clear();
-            hideProgramExtensions(false);
-            return gl.readPixels();
-        };
-        const auto onePass = frame(true);
-        const auto apart = frame(false);
+        const auto onePass = blurredFrame(context, true, cBlurSum::fullSize, c.bitmapLayer, c.interlaceLayer);
+        const auto apart = blurredFrame(context, false, cBlurSum::fullSize, c.bitmapLayer, c.interlaceLayer);
         ASSERT_EQ(onePass.size(), apart.size());
         int differing = 0;
         for (std::size_t i = 0; i < apart.size(); i += 4) {
@@ -269,6 +292,112 @@ TEST(RadialBlur, LayersLaidOverInItsPassLookAsWhenDrawnApart)
         }
         EXPECT_LT(differing, static_cast<int>(apart.size() / 100));
     }
+}
+
+// Summed at the capture's or half the frame's size and magnified, the blur and the layers laid
+// over it look as summed at full size: a sum read upside down, shifted or without its layers
+// differs by tens of levels. Without framebuffer objects the full-size pass is drawn, the
+// same bytes.
+TEST(RadialBlur, SumMagnifiedLooksAsAtFullSize)
+{
+    cDemoOnContext context(320, 240);
+    addPicture(context.demo);
+    for (const cLayerOrder& c : layerOrders) {
+        const auto full = blurredFrame(context, true, cBlurSum::fullSize, c.bitmapLayer, c.interlaceLayer);
+        for (const cBlurSum sumSize : {cBlurSum::captureSize, cBlurSum::halfSize}) {
+            SCOPED_TRACE(testing::Message() << c.order << ", sum " << static_cast<int>(sumSize));
+            const auto magnified = blurredFrame(context, true, sumSize, c.bitmapLayer, c.interlaceLayer);
+            ASSERT_EQ(magnified.size(), full.size());
+            const double difference = meanColourDifference(magnified, full);
+            std::printf("mean difference %.3f levels\n", difference);
+            EXPECT_LT(difference, 2.0);
+            const GLboolean framebuffers = __GLEW_ARB_framebuffer_object;
+            __GLEW_ARB_framebuffer_object = GL_FALSE;
+            const auto withoutFramebuffers = blurredFrame(context, true, sumSize, c.bitmapLayer, c.interlaceLayer);
+            __GLEW_ARB_framebuffer_object = framebuffers;
+            EXPECT_TRUE(withoutFramebuffers == full);
+        }
+    }
+}
+
+namespace {
+// Two overlapping half-transparent quads, the first in the picture's top-left quarter, blended
+// as sprites blend.
+void drawOverlappingQuads()
+{
+    const struct {
+        float x, y;
+        cVector3 colour;
+        float alpha;
+    } quads[] = {{0.0f, 0.0f, {1.0f, 0.2f, 0.1f}, 0.6f}, {0.25f, 0.25f, {0.2f, 0.9f, 0.5f}, 0.5f}};
+    for (const auto& q : quads) {
+        glColor4f(q.colour.x, q.colour.y, q.colour.z, q.alpha);
+        beginScreenSpace();
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_QUADS);
+        glVertex2f(q.x, q.y + 0.5f);
+        glVertex2f(q.x + 0.5f, q.y + 0.5f);
+        glVertex2f(q.x + 0.5f, q.y);
+        glVertex2f(q.x, q.y);
+        glEnd();
+        endScreenSpace();
+    }
+}
+}  // namespace
+
+// Drawn into a buffer half the picture's size and laid over a grey ground, a layer gives the
+// colours it gives drawn into the frame, in its place (the picture between bars), and leaves
+// the frame's framebuffer, viewport, scissor and clear colour as they were. Where the buffer
+// cannot be had (full size asked for, no framebuffer objects) it is drawn into the frame.
+TEST(ReducedLayer, LaidOverTheFrameLooksAsDrawnIntoIt)
+{
+    cDemoOnContext context(160, 60);
+    cGlContext& gl = context.gl;
+    cFrame& frame = context.demo.frame;
+    frame.aspect = cAspect::keep;
+    frame.setWindowSize(160, 60);  // an 80 x 60 picture between two bars 40 wide
+    cReducedLayer layer;
+    auto drawn = [&](bool allowed, bool framebuffers) {
+        cReducedLayer::allowed = allowed;
+        const GLboolean saved = __GLEW_ARB_framebuffer_object;
+        __GLEW_ARB_framebuffer_object = framebuffers ? saved : GL_FALSE;
+        frame.clearBars();
+        clearTo(0.3f);
+        glClearColor(0.1f, 0.2f, 0.3f, 0.4f);
+        layer.drawSoft(2, drawOverlappingQuads);
+        __GLEW_ARB_framebuffer_object = saved;
+        cReducedLayer::allowed = true;
+        return gl.readPixels();
+    };
+    const auto intoFrame = drawn(false, true);
+    const auto reduced = drawn(true, true);
+    EXPECT_EQ(layer.texture.width, 40);
+    EXPECT_EQ(layer.texture.height, 30);
+    GLint binding = -1, viewport[4] = {}, scissor[4] = {};
+    GLfloat clearColour[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_EQ(binding, 0);
+    for (const GLint* box : {viewport, scissor}) {
+        EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{40, 0, 80, 60}));
+    }
+    EXPECT_FLOAT_EQ(clearColour[2], 0.3f);
+    EXPECT_FLOAT_EQ(clearColour[3], 0.4f);
+    // Inside each region, away from the edges the magnification softens: the first quad
+    // alone, both, the second alone, the ground, a bar.
+    const std::pair<int, int> probes[] = {{48, 6}, {72, 24}, {92, 39}, {112, 6}, {5, 30}};
+    for (const auto& [x, y] : probes) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const std::uint32_t expected = gl.pixel(intoFrame, x, y);
+        const std::uint32_t got = gl.pixel(reduced, x, y);
+        for (int shift : {24, 16, 8}) EXPECT_NEAR(int((got >> shift) & 255), int((expected >> shift) & 255), 2);
+    }
+    EXPECT_NE(gl.pixel(intoFrame, 48, 6), gl.pixel(intoFrame, 112, 6));
+    EXPECT_TRUE(drawn(true, false) == intoFrame);
 }
 
 TEST(ClearBuffer, ClearsThePictureToItsColourAndLeavesTheBarsBlack)

@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include "draw/reduced_layer.h"
 #include "engine/demo.h"
 #include "parts/particle_fountain.h"
 #include "tests/support/draw_part.h"
@@ -25,10 +26,13 @@ TEST(ClosingFountain, FadeFollowsTheRegisteredEnd)
     };
     for (const auto& c : cases) EXPECT_NEAR(part.fadeCurve.getValue(c.time - part.start), c.opacity, 1e-5f) << c.time;
 
-    // Without "particle.png" the first sprite is an untextured red square in the middle.
+    // Without "particle.png" the first sprite is an untextured red square in the middle, a few
+    // pixels wide here: drawn at full size, as in the smaller buffer it would be under one.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cReducedLayer::allowed = false;
     drawAt(part, 142022.0f);
+    cReducedLayer::allowed = true;
     const auto pixels = context.readPixels();
     const std::uint32_t centre = context.pixel(pixels, 16, 16);
     EXPECT_NEAR(int(centre >> 24), 178, 1);  // alpha 0.7 over black

@@ -22,6 +22,7 @@
 #include "app/window.h"
 #include "base/output_file.h"
 #include "base/report.h"
+#include "draw/reduced_layer.h"
 #include "engine/main_demo.h"
 #include "parts/script.h"
 #include "resources/frame_target.h"
@@ -34,7 +35,7 @@ namespace {
 
 const char* usage =
     "usage: kestrune-render [--size WxH] [--aspect keep|fill] [--seed N] [--fps F] [--from MS]\n"
-    "                       [--to MS] [--preset P] [--crf N] [--quiet] [--data DIR]\n"
+    "                       [--to MS] [--preset P] [--crf N] [--full-layers] [--quiet] [--data DIR]\n"
     "                       (--frames MS[,MS...] --out DIR | --video FILE.mp4)\n"
     "       kestrune-render --help | --version\n"
     "Renders the production offline, every frame from --from at F frames per second, with the\n"
@@ -61,6 +62,9 @@ const char* usage =
     "                file of the same quality (default superfast)\n"
     "  --crf N       x264 quality of the video, 0 (lossless) to 51 (worst); 6 more halves the\n"
     "                size (default 18)\n"
+    "  --full-layers draw the soft layers (the credits' and the finale's sprites, the blurs'\n"
+    "                sums) at the frame's full size instead of a smaller buffer magnified, as\n"
+    "                the player draws them: slower, and the same to the eye\n"
     "  --quiet       no progress output\n"
     "  --data DIR    load the assets from DIR; without it the first folder of: $KESTRUNE_DATA,\n"
     "                \"datas\" in the working directory, \"datas\" beside the program,\n"
@@ -91,6 +95,7 @@ struct cOptions {
     int crf = defaultVideoCrf;
     bool videoOnly = false;  // --preset or --crf given
     bool quiet = false;
+    bool fullLayers = false;
 };
 
 // Set while the progress bar's line waits for its end, so a message starts on a line of its own.
@@ -153,6 +158,10 @@ cOptions parseOptions(int argc, char** argv)
         }
         if (option == "--quiet") {
             options.quiet = true;
+            continue;
+        }
+        if (option == "--full-layers") {
+            options.fullLayers = true;
             continue;
         }
         if (i + 1 >= argc) fail(2, "missing value after " + option);
@@ -395,6 +404,7 @@ int main(int argc, char** argv)
 {
     watchForStop(endOnStop);
     const cOptions options = parseOptions(argc, argv);
+    cReducedLayer::allowed = !options.fullLayers;
     cRenderer renderer(options);
     renderer.open();
     if (options.video.empty()) {
